@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/classes/component.h"
+
+#include <functional>
+#include <string>
+#include <typeindex>
+
+using TComponentFactory = std::function<TComponent*(TComponent* AOwner)>;
+
+// Components named in form descriptions are created by class name.
+void RegisterComponentClass(const std::string& ClassName, TComponentFactory Factory);
+// Raises EClassNotFound when no class of that name was registered.
+TComponent* CreateComponentByClassName(const std::string& ClassName, TComponent* AOwner);
+
+// Put one of these at namespace scope in the component's own source file.
+template <class T> struct TRegisterComponentClass
+{
+    explicit TRegisterComponentClass(const char* ClassName)
+    {
+        RegisterComponentClass(ClassName, [](TComponent* AOwner) { return new T(AOwner); });
+    }
+};

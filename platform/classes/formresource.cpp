@@ -1,0 +1,11 @@
+#include "platform/classes/formresource.h"
+
+#include <QFile>
+
+std::optional<std::string> FindFormResource(const std::string& ResourceName)
+{
+    QFile File(QStringLiteral(":/forms/") + QString::fromStdString(ResourceName));
+    if (!File.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return File.readAll().toStdString();
+}

@@ -1,0 +1,134 @@
+#include "platform/classes/reader.h"
+
+#include "platform/classes/classregistry.h"
+#include "platform/classes/descriptionparser.h"
+#include "platform/classes/formresource.h"
+#include "platform/classes/published.h"
+
+#include <algorithm>
+#include <cctype>
+
+bool RequireDerivedFormResource = false;
+
+namespace {
+
+std::string UpperCaseAscii(std::string S)
+{
+    std::transform(S.begin(), S.end(), S.begin(),
+                   [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
+    return S;
+}
+
+bool SameText(const std::string& A, const std::string& B)
+{
+    return UpperCaseAscii(A) == UpperCaseAscii(B);
+}
+
+TComponent* FindByName(TComponent& Root, const std::string& Name)
+{
+    if (SameText(Root.Name, Name))
+        return &Root;
+    for (int I = 0; I < Root.ComponentCount(); ++I)
+        if (SameText(Root.Components(I)->Name, Name))
+            return Root.Components(I);
+    return nullptr;
+}
+
+} // namespace
+
+class TReaderImpl
+{
+public:
+    static void SetProperties(TReader& Reader, TComponent& Component, const TObjectNode& Node)
+    {
+        for (const auto& [PropName, Value] : Node.Properties)
+            Component.SetProperty(PropName, Value, Reader);
+    }
+
+    static void BindField(TReader& Reader, TComponent& Component)
+    {
+        const TPublishedClass* Class = PublishedClassOf(Reader.FRoot);
+        if (!Class)
+            return;
+        for (const TPublishedField& Field : Class->Fields)
+            if (SameText(Field.Name, Component.Name)) {
+                if (!Field.Bind(Reader.FRoot, &Component))
+                    throw EReadError("Invalid type of field " + Class->ClassName + "." +
+                                     Field.Name);
+                return;
+            }
+    }
+
+    static void ReadChildren(TReader& Reader, TComponent& Parent, const TObjectNode& Node)
+    {
+        for (const TObjectNode& ChildNode : Node.Children) {
+            TComponent* Child = CreateComponentByClassName(ChildNode.ClassName, &Reader.FRoot);
+            Child->Name = ChildNode.Name;
+            Child->BeginLoading();
+            BindField(Reader, *Child);
+            Child->SetParentComponent(&Parent);
+            SetProperties(Reader, *Child, ChildNode);
+            ReadChildren(Reader, *Child, ChildNode);
+            Reader.FReadOrder.push_back(Child);
+        }
+    }
+
+    static void ResolveFixups(TReader& Reader)
+    {
+        for (const TReader::TFixup& Fixup : Reader.FFixups) {
+            TComponent* Target = FindByName(Reader.FRoot, Fixup.Target);
+            if (!Target)
+                throw EReadError("Unresolved reference to \"" + Fixup.Target + "\" in " +
+                                 ClassNameOf(Reader.FRoot));
+            Fixup.Assign(Target);
+        }
+    }
+};
+
+void TReader::UnknownProperty(const TComponent& Component, const std::string& PropName)
+{
+    throw EReadError("Error reading " + Component.Name + "." + PropName +
+                     ": Unknown property: \"" + PropName + "\"");
+}
+
+void TReader::FixupReference(const std::string& Target, std::function<void(TComponent*)> Assign)
+{
+    FFixups.push_back({Target, std::move(Assign)});
+}
+
+TNotifyEvent TReader::MethodByName(const std::string& MethodName)
+{
+    if (const TPublishedClass* Class = PublishedClassOf(FRoot))
+        for (const TPublishedMethod& Method : Class->Methods)
+            if (SameText(Method.Name, MethodName))
+                return Method.Bind(FRoot);
+    throw EReadError("Method \"" + MethodName + "\" not found in " + ClassNameOf(FRoot));
+}
+
+void TReader::ReadRootComponent(TComponent& Root)
+{
+    const std::string ClassName = ClassNameOf(Root);
+    std::optional<std::string> Text = FindFormResource(UpperCaseAscii(ClassName));
+    if (!Text) {
+        if (RequireDerivedFormResource)
+            throw EResNotFound(
+                "Form resource " + ClassName +
+                " not found. For resourceless forms CreateNew constructor must be used. See the "
+                "global variable RequireDerivedFormResource.");
+        return;
+    }
+    TObjectNode Node = ParseDescription(*Text);
+    if (!SameText(Node.ClassName, ClassName))
+        throw EReadError("Form description of " + ClassName + " describes " + Node.ClassName);
+
+    TReader Reader(Root);
+    Root.BeginLoading();
+    Root.Name = Node.Name;
+    TReaderImpl::SetProperties(Reader, Root, Node);
+    TReaderImpl::ReadChildren(Reader, Root, Node);
+    TReaderImpl::ResolveFixups(Reader);
+
+    Root.Loaded();
+    for (TComponent* Component : Reader.FReadOrder)
+        Component->Loaded();
+}
