@@ -12,6 +12,13 @@ bool RequireDerivedFormResource = false;
 
 namespace {
 
+std::string LowerCaseAscii(std::string S)
+{
+    std::transform(S.begin(), S.end(), S.begin(),
+                   [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+    return S;
+}
+
 std::string UpperCaseAscii(std::string S)
 {
     std::transform(S.begin(), S.end(), S.begin(),
@@ -73,6 +80,26 @@ public:
         }
     }
 
+    static void Translate(TReader& Reader, const TObjectNode& Node, const std::string& Prefix,
+                          const TReader::TTranslate& Translate)
+    {
+        TComponent* Component = FindByName(Reader.FRoot, Node.Name);
+        for (const auto& [PropName, Value] : Node.Properties) {
+            if (!Component || Value.Kind != TPropValue::vaString)
+                continue;
+            if (std::optional<std::string> Text =
+                    Translate(Prefix + LowerCaseAscii(PropName), Value.Text)) {
+                TPropValue Translated = Value;
+                Translated.Text = *Text;
+                Component->SetProperty(PropName, Translated, Reader);
+            }
+        }
+        const std::string ClassPrefix = LowerCaseAscii(ClassNameOf(Reader.FRoot)) + ".";
+        for (const TObjectNode& Child : Node.Children)
+            TReaderImpl::Translate(Reader, Child, ClassPrefix + LowerCaseAscii(Child.Name) + ".",
+                                   Translate);
+    }
+
     static void ResolveFixups(TReader& Reader)
     {
         for (const TReader::TFixup& Fixup : Reader.FFixups) {
@@ -84,6 +111,27 @@ public:
         }
     }
 };
+
+namespace {
+
+TObjectNode ParseRootDescription(const std::string& ClassName)
+{
+    std::optional<std::string> Text = FindFormResource(UpperCaseAscii(ClassName));
+    if (!Text) {
+        if (RequireDerivedFormResource)
+            throw EResNotFound(
+                "Form resource " + ClassName +
+                " not found. For resourceless forms CreateNew constructor must be used. See the "
+                "global variable RequireDerivedFormResource.");
+        return {};
+    }
+    TObjectNode Node = ParseDescription(*Text);
+    if (!SameText(Node.ClassName, ClassName))
+        throw EReadError("Form description of " + ClassName + " describes " + Node.ClassName);
+    return Node;
+}
+
+} // namespace
 
 void TReader::UnknownProperty(const TComponent& Component, const std::string& PropName)
 {
@@ -107,20 +155,9 @@ TNotifyEvent TReader::MethodByName(const std::string& MethodName)
 
 void TReader::ReadRootComponent(TComponent& Root)
 {
-    const std::string ClassName = ClassNameOf(Root);
-    std::optional<std::string> Text = FindFormResource(UpperCaseAscii(ClassName));
-    if (!Text) {
-        if (RequireDerivedFormResource)
-            throw EResNotFound(
-                "Form resource " + ClassName +
-                " not found. For resourceless forms CreateNew constructor must be used. See the "
-                "global variable RequireDerivedFormResource.");
+    const TObjectNode Node = ParseRootDescription(ClassNameOf(Root));
+    if (Node.ClassName.empty())
         return;
-    }
-    TObjectNode Node = ParseDescription(*Text);
-    if (!SameText(Node.ClassName, ClassName))
-        throw EReadError("Form description of " + ClassName + " describes " + Node.ClassName);
-
     TReader Reader(Root);
     Root.BeginLoading();
     Root.Name = Node.Name;
@@ -131,4 +168,11 @@ void TReader::ReadRootComponent(TComponent& Root)
     Root.Loaded();
     for (TComponent* Component : Reader.FReadOrder)
         Component->Loaded();
+}
+
+void TReader::TranslateRootComponent(TComponent& Root, const TTranslate& Translate)
+{
+    const TObjectNode Node = ParseRootDescription(ClassNameOf(Root));
+    TReader Reader(Root);
+    TReaderImpl::Translate(Reader, Node, LowerCaseAscii(ClassNameOf(Root)) + ".", Translate);
 }

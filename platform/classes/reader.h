@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     // Builds Root from the description stored under the upper-cased class name.
     // Runs every Loaded (the root's first, then in the order in which reading ended).
     static void ReadRootComponent(TComponent& Root);
+
+    // Gives every text property that Root's description stores to Translate, with its context
+    // "<root class>.<component>.<property>" in lower case (the root's own: "<root class>.<property>"),
+    // and stores the translations that come back.
+    using TTranslate = std::function<std::optional<std::string>(const std::string& Context,
+                                                                const std::string& Original)>;
+    static void TranslateRootComponent(TComponent& Root, const TTranslate& Translate);
 
 private:
     struct TFixup

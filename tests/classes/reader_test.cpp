@@ -201,3 +201,24 @@ TEST_F(ReaderTest, BrokenDescriptionsFailWithAClearError)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReaderTest, TranslationReachesEveryStoredTextWithItsContext)
+{
+    TTestRoot Root(nullptr);
+    TReader::ReadRootComponent(Root);
+    std::vector<std::string> Asked;
+    TReader::TranslateRootComponent(
+        Root, [&Asked](const std::string& Context,
+                       const std::string& Original) -> std::optional<std::string> {
+            Asked.push_back(Context + "=" + Original);
+            if (Context == "ttestroot.second.caption")
+                return "translated";
+            return std::nullopt;
+        });
+    EXPECT_EQ(Asked, (std::vector<std::string>{"ttestroot.second.caption=caf\xC3\xA9 \xE4\xBD\xA0's"}));
+    EXPECT_EQ(Root.second->Caption, "translated");
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+// An exclusive lock on a file, shared by all processes of the user that use the same path. The
+// system drops it when the holder's process ends in any way, so a start that dies while holding
+// it leaves nothing stale behind. The file itself stays; removing it would let two processes
+// lock two different files under one name.
+class TChannelLock
+{
+  public:
+    // Waits at most TimeoutMs for the lock.
+    TChannelLock(const std::string& Path, int TimeoutMs);
+    ~TChannelLock();
+    TChannelLock(const TChannelLock&) = delete;
+    TChannelLock& operator=(const TChannelLock&) = delete;
+
+    bool Locked() const { return FLocked; }
+    // Why the lock was not had, when it was not.
+    const std::string& Failure() const { return FFailure; }
+
+  private:
+    int FFd = -1;
+    bool FLocked = false;
+    std::string FFailure;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QLocalServer;
+
+// The per-user directory that holds the channel: $XDG_RUNTIME_DIR when it is a directory of this
+// user that nobody else can write to, otherwise a private directory "runtime-<uid>" (mode 0700)
+// under the temporary directory ($TMPDIR or /tmp). Raises Exception when no safe one can be had.
+std::string ChannelDirectory();
+
+// A named channel that at most one process of a user holds at a time: a local socket in
+// ChannelDirectory(). The holder accepts connections and closes them at once; nothing is
+// exchanged. Lives in the main thread, whose event loop serves the socket.
+class TInstanceChannel
+{
+  public:
+    // Listens on the channel and returns it, or returns nullptr when a running instance already
+    // holds it. Raises Exception when the channel can be neither found nor set up.
+    static std::unique_ptr<TInstanceChannel> Claim(const std::string& ChannelName);
+
+    // Stops listening and removes the socket file.
+    ~TInstanceChannel();
+    TInstanceChannel(const TInstanceChannel&) = delete;
+    TInstanceChannel& operator=(const TInstanceChannel&) = delete;
+
+  private:
+    TInstanceChannel(std::unique_ptr<QLocalServer> Server, std::string LockPath);
+
+    std::unique_ptr<QLocalServer> FServer;
+    std::string FLockPath;
+};

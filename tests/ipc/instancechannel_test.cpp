@@ -1,0 +1,290 @@
+#include "platform/ipc/instancechannel.h"
+#include "platform/rtl/exception.h"
+#include "tests/ipc/claimerprocess.h"
+#include "tests/ipc/scopedenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string Name = "tuniqueinstance_ipctest";
+const QString QName = QString::fromStdString(Name);
+
+// Every test gets a runtime directory of its own, never the user's real one.
+struct InstanceChannelTest : testing::Test
+{
+    QTemporaryDir RuntimeDir;
+    TScopedEnv RuntimeDirEnv{"XDG_RUNTIME_DIR", RuntimeDir.path().toStdString()};
+
+    QString SocketPath() const { return RuntimeDir.path() + "/" + QName; }
+};
+
+// Opens connections to a listening socket without taking part in them, until its queue is full.
+class TQueueFiller
+{
+  public:
+    explicit TQueueFiller(const QString& SocketPath)
+    {
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const QByteArray Path = SocketPath.toLocal8Bit();
+        std::memcpy(Address.sun_path, Path.constData(), Path.size());
+        for (int I = 0; I < 10000; ++I) {
+            const int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (connect(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0) {
+                FFull = errno == EAGAIN;
+                close(Fd);
+                return;
+            }
+            FFds.push_back(Fd);
+        }
+    }
+    ~TQueueFiller()
+    {
+        for (const int Fd : FFds)
+            close(Fd);
+    }
+    bool Full() const { return FFull; }
+
+  private:
+    std::vector<int> FFds;
+    bool FFull = false;
+};
+
+TEST_F(InstanceChannelTest, FirstClaimListensAndAStartInAnotherProcessIsSecond)
+{
+    const auto Channel = TInstanceChannel::Claim(Name);
+    ASSERT_NE(Channel, nullptr);
+
+    struct stat Info;
+    ASSERT_EQ(lstat(SocketPath().toLocal8Bit().constData(), &Info), 0);
+    EXPECT_TRUE(S_ISSOCK(Info.st_mode));
+    EXPECT_EQ(Info.st_mode & 0777, 0700u) << "only the user may connect";
+
+    TClaimerProcess Second(QName, RuntimeDir.path());
+    EXPECT_EQ(Second.ReadLine(), "second");
+    EXPECT_EQ(Second.Release(), 0) << Second.Errors().toStdString();
+}
+
+TEST_F(InstanceChannelTest, AClaimFindsTheChannelHeldByAnotherProcess)
+{
+    TClaimerProcess First(QName, RuntimeDir.path());
+    ASSERT_EQ(First.ReadLine(), "first") << First.Errors().toStdString();
+
+    EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr);
+    TClaimerProcess Second(QName, RuntimeDir.path());
+    EXPECT_EQ(Second.ReadLine(), "second");
+    EXPECT_EQ(First.Release(), 0);
+}
+
+TEST_F(InstanceChannelTest, AConnectionToTheFirstInstanceIsClosedWithoutAWord)
+{
+    const auto Channel = TInstanceChannel::Claim(Name);
+    ASSERT_NE(Channel, nullptr);
+
+    QLocalSocket Visitor;
+    Visitor.connectToServer(SocketPath());
+    ASSERT_TRUE(Visitor.waitForConnected(5000));
+    QByteArray Received;
+    QObject::connect(&Visitor, &QLocalSocket::readyRead,
+                     [&Received, &Visitor] { Received += Visitor.readAll(); });
+    // The first instance is served by this thread's event loop, as in the program.
+    QEventLoop Loop;
+    QObject::connect(&Visitor, &QLocalSocket::disconnected, &Loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &Loop, &QEventLoop::quit);
+    if (Visitor.state() != QLocalSocket::UnconnectedState)
+        Loop.exec();
+
+    EXPECT_EQ(Visitor.state(), QLocalSocket::UnconnectedState);
+    EXPECT_TRUE(Received.isEmpty());
+    // The channel is still held after serving a visitor.
+    TClaimerProcess Later(QName, RuntimeDir.path());
+    EXPECT_EQ(Later.ReadLine(), "second");
+}
+
+TEST_F(InstanceChannelTest, TheSocketOfAKilledInstanceIsTakenOver)
+{
+    {
+        TClaimerProcess Killed(QName, RuntimeDir.path());
+        ASSERT_EQ(Killed.ReadLine(), "first");
+        Killed.Kill();
+    }
+    ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "a SIGKILL leaves the socket file behind";
+
+    const auto Channel = TInstanceChannel::Claim(Name);
+    ASSERT_NE(Channel, nullptr);
+    TClaimerProcess Later(QName, RuntimeDir.path());
+    EXPECT_EQ(Later.ReadLine(), "second");
+}
+
+TEST_F(InstanceChannelTest, ALockLeftByAStartThatDiedDoesNotHoldUpTheNext)
+{
+    {
+        TClaimerProcess Killed(QName, RuntimeDir.path());
+        ASSERT_EQ(Killed.ReadLine(), "first");
+        Killed.Kill();
+    }
+    {
+        TClaimerProcess Crashed(QName, RuntimeDir.path(), {"--crash-holding-lock"});
+        ASSERT_EQ(Crashed.ReadLine(), "locked") << Crashed.Errors().toStdString();
+        EXPECT_EQ(Crashed.Release(), -1);
+    }
+    ASSERT_TRUE(QFileInfo::exists(SocketPath() + ".lock"));
+
+    QElapsedTimer Clock;
+    Clock.start();
+    const auto Channel = TInstanceChannel::Claim(Name);
+    EXPECT_NE(Channel, nullptr);
+    EXPECT_LT(Clock.elapsed(), 3000) << "a dead holder's lock is not waited out";
+}
+
+TEST_F(InstanceChannelTest, ABusyFirstInstanceIsNotMistakenForAStaleOne)
+{
+    TClaimerProcess First(QName, RuntimeDir.path());
+    ASSERT_EQ(First.ReadLine(), "first");
+    ASSERT_EQ(kill(static_cast<pid_t>(First.Pid()), SIGSTOP), 0);
+
+    EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr) << "connections wait in the queue";
+    {
+        TQueueFiller Filler(SocketPath());
+        ASSERT_TRUE(Filler.Full());
+        EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr) << "a full queue still means a holder";
+    }
+
+    ASSERT_EQ(kill(static_cast<pid_t>(First.Pid()), SIGCONT), 0);
+    EXPECT_EQ(First.Release(), 0);
+    EXPECT_FALSE(QFileInfo::exists(SocketPath()));
+}
+
+TEST_F(InstanceChannelTest, SimultaneousStartsLeaveExactlyOneFirstInstance)
+{
+    constexpr int Trials = 10;
+    constexpr int Starts = 4;
+    for (int Trial = 0; Trial < Trials; ++Trial) {
+        SCOPED_TRACE("trial " + std::to_string(Trial));
+        QTemporaryDir TrialDir;
+        std::vector<std::unique_ptr<TClaimerProcess>> Claimers;
+        for (int I = 0; I < Starts; ++I)
+            Claimers.push_back(std::make_unique<TClaimerProcess>(QName, TrialDir.path(),
+                                                                 QStringList{"--wait-go"}));
+        for (auto& Claimer : Claimers)
+            ASSERT_EQ(Claimer->ReadLine(), "ready");
+        for (auto& Claimer : Claimers)
+            Claimer->Go();
+
+        int Firsts = 0;
+        int Seconds = 0;
+        for (auto& Claimer : Claimers) {
+            const QString Outcome = Claimer->ReadLine();
+            Firsts += Outcome == "first";
+            Seconds += Outcome == "second";
+        }
+        EXPECT_EQ(Firsts, 1);
+        EXPECT_EQ(Seconds, Starts - 1);
+        for (auto& Claimer : Claimers)
+            EXPECT_EQ(Claimer->Release(), 0) << Claimer->Errors().toStdString();
+    }
+}
+
+TEST_F(InstanceChannelTest, StartsWithDifferentRuntimeDirectoriesDoNotMeet)
+{
+    QTemporaryDir OtherUsersDir;
+    TClaimerProcess Mine(QName, RuntimeDir.path());
+    TClaimerProcess Theirs(QName, OtherUsersDir.path());
+    EXPECT_EQ(Mine.ReadLine(), "first");
+    EXPECT_EQ(Theirs.ReadLine(), "first");
+    EXPECT_EQ(Mine.Release(), 0);
+    EXPECT_EQ(Theirs.Release(), 0);
+}
+
+TEST_F(InstanceChannelTest, WithoutARuntimeDirectoryStartsMeetInThePrivateDirectory)
+{
+    QTemporaryDir TmpDir;
+    const QString PrivateDir = TmpDir.path() + "/runtime-" + QString::number(geteuid());
+
+    TClaimerProcess First(QName, QString(), {}, TmpDir.path());
+    ASSERT_EQ(First.ReadLine(), "first") << First.Errors().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(PrivateDir + "/" + QName));
+    TClaimerProcess Second(QName, QString(), {}, TmpDir.path());
+    EXPECT_EQ(Second.ReadLine(), "second");
+
+    TScopedEnv NoRuntimeDir("XDG_RUNTIME_DIR", std::nullopt);
+    TScopedEnv SameTmpDir("TMPDIR", TmpDir.path().toStdString());
+    EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr);
+    EXPECT_EQ(First.Release(), 0);
+}
+
+TEST_F(InstanceChannelTest, AReleasedChannelGoesToTheNextStart)
+{
+    TInstanceChannel::Claim(Name).reset();
+    EXPECT_FALSE(QFileInfo::exists(SocketPath())) << "release removes the socket file";
+
+    TClaimerProcess Next(QName, RuntimeDir.path());
+    ASSERT_EQ(Next.ReadLine(), "first");
+    ASSERT_EQ(Next.Release(), 0);
+    EXPECT_FALSE(QFileInfo::exists(SocketPath()));
+    EXPECT_NE(TInstanceChannel::Claim(Name), nullptr);
+
+    TClaimerProcess Timed(QName, RuntimeDir.path(), {"--hold-ms", "100"});
+    ASSERT_EQ(Timed.ReadLine(), "first");
+    EXPECT_EQ(Timed.Release(), 0);
+    EXPECT_NE(TInstanceChannel::Claim(Name), nullptr);
+}
+
+TEST_F(InstanceChannelTest, AChannelThatCannotBeSetUpRaisesTheKnownError)
+{
+    QTemporaryDir Scratch;
+    const QString TooLong = Scratch.path() + "/" + QString(120, 'd'); // beyond a socket address
+    ASSERT_TRUE(QDir().mkdir(TooLong));
+    ASSERT_TRUE(
+        QFile::setPermissions(TooLong, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const struct
+    {
+        const char* Label;
+        std::function<void()> Arrange;
+    } Cases[] = {
+        {"socket path too long",
+         [&] { setenv("XDG_RUNTIME_DIR", TooLong.toLocal8Bit().constData(), 1); }},
+        {"name taken by a directory", [&] { ASSERT_TRUE(QDir().mkdir(SocketPath())); }},
+        {"no safe directory",
+         [&] {
+             unsetenv("XDG_RUNTIME_DIR");
+             setenv("TMPDIR", Scratch.path().toLocal8Bit().constData(), 1);
+             const QString PrivateDir = Scratch.path() + "/runtime-" + QString::number(geteuid());
+             ASSERT_TRUE(QFile::link(RuntimeDir.path(), PrivateDir));
+         }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Label);
+        TScopedEnv KeepRuntimeDir("XDG_RUNTIME_DIR", RuntimeDir.path().toStdString());
+        TScopedEnv KeepTmpDir("TMPDIR", Scratch.path().toStdString());
+        Case.Arrange();
+        try {
+            TInstanceChannel::Claim(Name);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message(), "Failed to create message window tuniqueinstance_ipctest");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// Sets (or, given nullopt, unsets) an environment variable of this process for one scope.
+class TScopedEnv
+{
+  public:
+    TScopedEnv(const char* Name, const std::optional<std::string>& Value) : FName(Name)
+    {
+        if (const char* Old = std::getenv(Name))
+            FOld = Old;
+        Apply(Value);
+    }
+    ~TScopedEnv() { Apply(FOld); }
+    TScopedEnv(const TScopedEnv&) = delete;
+    TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+  private:
+    void Apply(const std::optional<std::string>& Value)
+    {
+        if (Value)
+            setenv(FName.c_str(), Value->c_str(), 1);
+        else
+            unsetenv(FName.c_str());
+    }
+
+    std::string FName;
+    std::optional<std::string> FOld;
+};
