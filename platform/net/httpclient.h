@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/rtl/exception.h"
+
+#include <string>
+
+// Raised by TFPHTTPClient for every failed request.
+class EHTTPClient : public Exception
+{
+  public:
+    using Exception::Exception;
+};
+
+// A minimal HTTP/1.1 client: one GET per call, every request on a new connection that closes
+// after the answer, no proxy, no credentials, no cookies, no content decoding.
+class TFPHTTPClient
+{
+  public:
+    TFPHTTPClient();
+    ~TFPHTTPClient();
+    TFPHTTPClient(const TFPHTTPClient&) = delete;
+    TFPHTTPClient& operator=(const TFPHTTPClient&) = delete;
+
+    bool AllowRedirect = false;
+    int MaxRedirects = 16;
+    // Milliseconds for opening the TCP connection; the name look-up comes before and is not
+    // counted.
+    int ConnectTimeout = 3000;
+    // Milliseconds without a received byte that end the transfer. Also bounds the TLS handshake.
+    int StallTimeout = 30000;
+    // PEM file of the certificates to trust; empty: the system's trust store.
+    std::string TrustedCAFile;
+
+    // Fetches URL with GET and returns the body of the final answer with status 200. Redirects
+    // (301, 302, 303, 307, 308) are followed when AllowRedirect is set. Raises EHTTPClient on
+    // every failure.
+    std::string Get(const std::string& URL);
+};

@@ -1,0 +1,280 @@
+#include "platform/net/httpexchange.h"
+
+#include "platform/net/curlglobal.h"
+#include "platform/net/httpclient.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <curl/curl.h>
+#include <memory>
+#include <netdb.h>
+#include <new>
+#include <poll.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace vxnet {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlHeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+struct TransferState
+{
+    CURL* Handle = nullptr;
+    int ConnectTimeout = 0;
+    std::chrono::milliseconds StallTimeout{0};
+    Clock::time_point LastProgress = Clock::now(); // TCP connection opened or bytes received
+    bool Stalled = false;
+    bool OutOfMemory = false;
+    HttpAnswer Answer;
+    bool StoppedAfterHead = false;
+    std::string ConnectFailure;
+};
+
+bool EqualsNoCase(std::string_view A, std::string_view B)
+{
+    return A.size() == B.size() && curl_strnequal(A.data(), B.data(), A.size()) != 0;
+}
+
+std::string ResolveIPv4(const std::string& Host)
+{
+    addrinfo Hints{};
+    Hints.ai_family = AF_INET;
+    Hints.ai_socktype = SOCK_STREAM;
+    addrinfo* Found = nullptr;
+    const int Error = getaddrinfo(Host.c_str(), nullptr, &Hints, &Found);
+    if (Error != 0 || Found == nullptr)
+        throw EHTTPClient("Cannot resolve host " + Host + ": " + gai_strerror(Error));
+    char Text[INET_ADDRSTRLEN] = {};
+    const auto* Address = reinterpret_cast<const sockaddr_in*>(Found->ai_addr);
+    inet_ntop(AF_INET, &Address->sin_addr, Text, sizeof Text);
+    freeaddrinfo(Found);
+    return Text;
+}
+
+// Waits for a non-blocking connect; returns 0 or the error that ended it.
+int AwaitConnect(int Socket, int TimeoutMs)
+{
+    const auto Deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
+    for (;;) {
+        const auto Left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
+        if (Left.count() <= 0)
+            return ETIMEDOUT;
+        pollfd Wait{Socket, POLLOUT, 0};
+        const int Ready = poll(&Wait, 1, static_cast<int>(Left.count()));
+        if (Ready < 0 && errno == EINTR)
+            continue;
+        if (Ready < 0)
+            return errno;
+        if (Ready == 0)
+            return ETIMEDOUT;
+        int Error = 0;
+        socklen_t Length = sizeof Error;
+        if (getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Error, &Length) != 0)
+            return errno;
+        return Error;
+    }
+}
+
+// libcurl's own connect timeout would also cover the TLS handshake, so the TCP connection is
+// opened here, bounded by ConnectTimeout alone.
+curl_socket_t OpenConnectedSocket(void* UserData, curlsocktype Purpose, curl_sockaddr* Address)
+{
+    auto& State = *static_cast<TransferState*>(UserData);
+    if (Purpose != CURLSOCKTYPE_IPCXN)
+        return CURL_SOCKET_BAD;
+    const int Socket = socket(Address->family, Address->socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                              Address->protocol);
+    if (Socket < 0) {
+        State.ConnectFailure = std::string("Cannot create socket: ") + std::strerror(errno);
+        return CURL_SOCKET_BAD;
+    }
+    int Error = 0;
+    if (connect(Socket, &Address->addr, Address->addrlen) != 0)
+        Error = errno == EINPROGRESS ? AwaitConnect(Socket, State.ConnectTimeout) : errno;
+    if (Error != 0) {
+        State.ConnectFailure = std::string("Cannot connect: ") + std::strerror(Error);
+        close(Socket);
+        return CURL_SOCKET_BAD;
+    }
+    State.LastProgress = Clock::now();
+    return Socket;
+}
+
+int KeepConnectedSocket(void*, curl_socket_t, curlsocktype)
+{
+    return CURL_SOCKOPT_ALREADY_CONNECTED;
+}
+
+size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
+{
+    auto& State = *static_cast<TransferState*>(UserData);
+    const std::string_view Line(Data, Size * Count);
+    State.LastProgress = Clock::now();
+
+    if (Line.size() >= 5 && EqualsNoCase(Line.substr(0, 5), "HTTP/")) {
+        State.Answer.Location.reset(); // a new answer starts after an interim one
+        return Line.size();
+    }
+    if (Line == "\r\n" || Line == "\n") {
+        long Status = 0;
+        curl_easy_getinfo(State.Handle, CURLINFO_RESPONSE_CODE, &Status);
+        if (Status >= 100 && Status < 200)
+            return Line.size();
+        State.Answer.Status = Status;
+        if (Status == 200)
+            return Line.size();
+        // Only a 200 answer's body is wanted; stop before reading any of it.
+        State.StoppedAfterHead = true;
+        return 0;
+    }
+    const auto Colon = Line.find(':');
+    if (Colon != std::string_view::npos && EqualsNoCase(Line.substr(0, Colon), "location")) {
+        std::string_view Value = Line.substr(Colon + 1);
+        Value.remove_prefix(std::min(Value.find_first_not_of(" \t"), Value.size()));
+        if (Value.ends_with("\r\n"))
+            Value.remove_suffix(2);
+        else if (Value.ends_with("\n"))
+            Value.remove_suffix(1);
+        try {
+            State.Answer.Location = std::string(Value);
+        } catch (const std::bad_alloc&) {
+            State.OutOfMemory = true; // no exception may cross libcurl's C frames
+            return 0;
+        }
+    }
+    return Line.size();
+}
+
+size_t CollectBody(char* Data, size_t Size, size_t Count, void* UserData)
+{
+    auto& State = *static_cast<TransferState*>(UserData);
+    try {
+        State.Answer.Body.append(Data, Size * Count);
+    } catch (const std::bad_alloc&) {
+        State.OutOfMemory = true; // no exception may cross libcurl's C frames
+        return 0;
+    }
+    State.LastProgress = Clock::now();
+    return Size * Count;
+}
+
+// Ends the transfer when nothing has arrived for the stall limit: from the opened TCP connection
+// through the TLS handshake to the head and every part of the body.
+int CheckForStall(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto& State = *static_cast<TransferState*>(UserData);
+    State.Stalled = Clock::now() - State.LastProgress > State.StallTimeout;
+    return State.Stalled ? 1 : 0;
+}
+
+template <typename Value> void SetOption(CURL* Handle, CURLoption Option, Value Argument)
+{
+    const CURLcode Result = curl_easy_setopt(Handle, Option, Argument);
+    if (Result != CURLE_OK)
+        throw EHTTPClient(std::string("Cannot set up the request: ") + curl_easy_strerror(Result));
+}
+
+CurlHeaderList BuildHeaders(const HttpAddress& Address)
+{
+    // Host is written by hand so that the address's own spelling goes out; the empty "Accept:"
+    // removes the header that libcurl would add by itself.
+    CurlHeaderList Headers(nullptr, &curl_slist_free_all);
+    for (const std::string& Line : {"Host: " + Address.HostHeader(), std::string("Accept:"),
+                                    std::string("Connection: close")}) {
+        curl_slist* Extended = curl_slist_append(Headers.get(), Line.c_str());
+        if (Extended == nullptr)
+            throw EHTTPClient("Out of memory while building the request");
+        Headers.release();
+        Headers.reset(Extended);
+    }
+    return Headers;
+}
+
+} // namespace
+
+HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings& Settings)
+{
+    EnsureCurlInitialised();
+    const std::string IPv4 = ResolveIPv4(Address.Host);
+    const std::string Port = std::to_string(Address.PortNumber);
+    const std::string Url =
+        std::string(Address.Secure ? "https" : "http") + "://" + Address.Host + ":" + Port + "/";
+
+    CurlHandle Handle(curl_easy_init(), &curl_easy_cleanup);
+    if (!Handle)
+        throw EHTTPClient("Cannot create a libcurl handle");
+    CURL* H = Handle.get();
+
+    TransferState State;
+    State.Handle = H;
+    State.ConnectTimeout = Settings.ConnectTimeout;
+    State.StallTimeout = std::chrono::milliseconds(Settings.StallTimeout);
+    char ErrorText[CURL_ERROR_SIZE] = {};
+
+    CurlHeaderList Headers = BuildHeaders(Address);
+    CurlHeaderList PinnedAddress(
+        curl_slist_append(nullptr, (Address.Host + ":" + Port + ":" + IPv4).c_str()),
+        &curl_slist_free_all);
+    if (!PinnedAddress)
+        throw EHTTPClient("Out of memory while building the request");
+
+    SetOption(H, CURLOPT_ERRORBUFFER, ErrorText);
+    SetOption(H, CURLOPT_NOSIGNAL, 1L);
+    SetOption(H, CURLOPT_URL, Url.c_str());
+    SetOption(H, CURLOPT_PROTOCOLS_STR, "http,https");
+    SetOption(H, CURLOPT_REQUEST_TARGET, Address.Target.c_str());
+    SetOption(H, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    SetOption(H, CURLOPT_HTTPHEADER, Headers.get());
+    SetOption(H, CURLOPT_RESOLVE, PinnedAddress.get());
+    SetOption(H, CURLOPT_FOLLOWLOCATION, 0L);
+    SetOption(H, CURLOPT_PROXY, "");
+    SetOption(H, CURLOPT_NOPROXY, "*");
+    SetOption(H, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    SetOption(H, CURLOPT_FORBID_REUSE, 1L);
+    SetOption(H, CURLOPT_FRESH_CONNECT, 1L);
+
+    SetOption(H, CURLOPT_OPENSOCKETFUNCTION, &OpenConnectedSocket);
+    SetOption(H, CURLOPT_OPENSOCKETDATA, &State);
+    SetOption(H, CURLOPT_SOCKOPTFUNCTION, &KeepConnectedSocket);
+    SetOption(H, CURLOPT_NOPROGRESS, 0L);
+    SetOption(H, CURLOPT_XFERINFOFUNCTION, &CheckForStall);
+    SetOption(H, CURLOPT_XFERINFODATA, &State);
+    // libcurl's connect phase includes the TLS handshake; the stall check bounds that already,
+    // this is only a backstop that cannot end a handshake the stall check would let run.
+    SetOption(H, CURLOPT_CONNECTTIMEOUT_MS,
+              static_cast<long>(Settings.ConnectTimeout) + Settings.StallTimeout + 1000L);
+
+    SetOption(H, CURLOPT_SSL_VERIFYPEER, 1L);
+    SetOption(H, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!Settings.TrustedCAFile.empty()) {
+        SetOption(H, CURLOPT_CAINFO, Settings.TrustedCAFile.c_str());
+        SetOption(H, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
+
+    SetOption(H, CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
+    SetOption(H, CURLOPT_HEADERDATA, &State);
+    SetOption(H, CURLOPT_WRITEFUNCTION, &CollectBody);
+    SetOption(H, CURLOPT_WRITEDATA, &State);
+
+    const CURLcode Result = curl_easy_perform(H);
+    if (Result == CURLE_OK || (Result == CURLE_WRITE_ERROR && State.StoppedAfterHead))
+        return std::move(State.Answer);
+    if (!State.ConnectFailure.empty())
+        throw EHTTPClient(State.ConnectFailure);
+    if (State.OutOfMemory)
+        throw EHTTPClient("Out of memory while collecting the answer");
+    if (State.Stalled)
+        throw EHTTPClient("Nothing received for " + std::to_string(Settings.StallTimeout) + " ms");
+    throw EHTTPClient(std::string("HTTP request failed: ") +
+                      (ErrorText[0] != '\0' ? ErrorText : curl_easy_strerror(Result)));
+}
+
+} // namespace vxnet

@@ -1,0 +1,231 @@
+#include "tests/net/clientfixture.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+
+using namespace vxtest;
+
+namespace {
+
+std::string Redirect(int Status, const std::vector<std::string>& Headers)
+{
+    return HttpResponse("HTTP/1.1 " + std::to_string(Status) + " Moved", Headers, "moved away");
+}
+
+std::string TargetOf(const std::string& RequestHead)
+{
+    const auto Start = RequestHead.find(' ') + 1;
+    return RequestHead.substr(Start, RequestHead.find(' ', Start) - Start);
+}
+
+TEST(HttpClientStatus, EmptyBodyWithStatus200Succeeds)
+{
+    TestServer Server({{HttpResponse("HTTP/1.1 200 OK", {"Content-Length: 0"})}});
+    TFPHTTPClient Client;
+    Configure(Client);
+    EXPECT_EQ(Client.Get(AddressOf(Server, "/")), "");
+}
+
+class FailingStatusTest : public testing::TestWithParam<int>
+{};
+
+// The answer announces a body that never comes: a client that read it would stall.
+TEST_P(FailingStatusTest, FailsAtOnceWithoutReadingTheBody)
+{
+    TestServer Server({{HttpResponse("HTTP/1.1 " + std::to_string(GetParam()) + " No",
+                                     {"Content-Length: 100"}, "partial"),
+                        std::chrono::milliseconds(0), true}});
+    TFPHTTPClient Client;
+    Configure(Client);
+    Client.StallTimeout = 20000;
+
+    const auto Start = std::chrono::steady_clock::now();
+    EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient);
+    EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(10));
+    EXPECT_EQ(Server.ConnectionCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, FailingStatusTest,
+                         testing::Values(201, 204, 206, 300, 304, 305, 401, 403, 404, 500, 503));
+
+TEST(HttpClientStatus, MalformedOrMissingStatusLineFails)
+{
+    for (const std::string Answer : {"garbage\r\n\r\nbody", "HTTP/1.1 OK\r\n\r\n", ""}) {
+        TestServer Server({{Answer}});
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient) << Answer;
+    }
+}
+
+TEST(HttpClientStatus, StatusLineForms)
+{
+    for (const std::string StatusLine :
+         {"HTTP/1.1 200", "HTTP/1.0 200 OK", "http/1.1 200 OK", "HTTP/1.1 200 Fine and dandy"}) {
+        TestServer Server({{HttpResponse(StatusLine, {"Content-Length: 2"}, "ok")}});
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_EQ(Client.Get(AddressOf(Server, "/")), "ok") << StatusLine;
+    }
+}
+
+class RedirectStatusTest : public testing::TestWithParam<int>
+{};
+
+TEST_P(RedirectStatusTest, IsFollowedWithGet)
+{
+    TestServer Server({{Redirect(GetParam(), {"Location: /next"})}, {Ok("arrived")}});
+    TFPHTTPClient Client;
+    Configure(Client);
+
+    EXPECT_EQ(Client.Get(AddressOf(Server, "/start")), "arrived");
+    ASSERT_EQ(Server.ConnectionCount(), 2u);
+    EXPECT_TRUE(Server.Requests()[1].starts_with("GET /next HTTP/1.1\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RedirectStatusTest, testing::Values(301, 302, 303, 307, 308));
+
+TEST(HttpClientRedirect, NotFollowedUnlessAllowed)
+{
+    TestServer Server({{Redirect(302, {"Location: /next"})}, {Ok("arrived")}});
+    TFPHTTPClient Client;
+    EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient);
+    EXPECT_EQ(Server.ConnectionCount(), 1u);
+}
+
+TEST(HttpClientRedirect, SixteenRedirectsThenSuccess)
+{
+    std::vector<ScriptedReply> Script(16, {Redirect(302, {"Location: /again"})});
+    Script.push_back({Ok("the end")});
+    TestServer Server(Script);
+    TFPHTTPClient Client;
+    Configure(Client);
+
+    EXPECT_EQ(Client.Get(AddressOf(Server, "/")), "the end");
+    EXPECT_EQ(Server.ConnectionCount(), 17u);
+}
+
+TEST(HttpClientRedirect, SeventeenthRedirectFails)
+{
+    std::vector<ScriptedReply> Script(17, {Redirect(307, {"Location: /again"})});
+    Script.push_back({Ok("never reached")});
+    TestServer Server(Script);
+    TFPHTTPClient Client;
+    Configure(Client);
+
+    EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient);
+    EXPECT_EQ(Server.ConnectionCount(), 17u);
+}
+
+TEST(HttpClientRedirect, MissingLocationRequestsTheSameAddressUntilTheLimit)
+{
+    TestServer Server(std::vector<ScriptedReply>(18, {Redirect(302, {})}));
+    TFPHTTPClient Client;
+    Configure(Client);
+
+    EXPECT_THROW(Client.Get(AddressOf(Server, "/same?q=1")), EHTTPClient);
+    ASSERT_EQ(Server.ConnectionCount(), 17u);
+    for (const std::string& Request : Server.Requests())
+        EXPECT_EQ(TargetOf(Request), "/same?q=1");
+}
+
+struct LocationCase
+{
+    const char* Name;
+    std::vector<std::string> Headers; // of the redirect answer
+    std::string ExpectedTarget;       // of the next request
+};
+
+class LocationTest : public testing::TestWithParam<LocationCase>
+{};
+
+TEST_P(LocationTest, ResolvedAgainstTheAddressJustRequested)
+{
+    TestServer Server({{Redirect(302, GetParam().Headers)}, {Ok("here")}});
+    TFPHTTPClient Client;
+    Configure(Client);
+
+    EXPECT_EQ(Client.Get(AddressOf(Server, "/dir/sub/page?q=1")), "here");
+    ASSERT_EQ(Server.ConnectionCount(), 2u);
+    EXPECT_EQ(TargetOf(Server.Requests()[1]), GetParam().ExpectedTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LocationTest,
+    testing::Values(LocationCase{"AbsolutePath", {"Location: /x"}, "/x"},
+                    LocationCase{"RelativePath", {"Location: x"}, "/dir/sub/x"},
+                    LocationCase{"ParentPath", {"Location: ../y"}, "/dir/y"},
+                    LocationCase{"QueryOnly", {"Location: ?z=2"}, "/dir/sub/page?z=2"},
+                    LocationCase{"Empty", {"Location:"}, "/dir/sub/page?q=1"},
+                    LocationCase{"Missing", {}, "/dir/sub/page?q=1"},
+                    LocationCase{"LastOfSeveralWins",
+                                 {"Location: /first", "X-Other: 1", "Location: /second"},
+                                 "/second"},
+                    LocationCase{"LeadingBlanks", {"Location:    \t/lead"}, "/lead"},
+                    LocationCase{"NameInAnyCase", {"lOcAtIoN: /case"}, "/case"},
+                    LocationCase{"FragmentDropped", {"Location: /f?a#frag"}, "/f?a"}),
+    [](const testing::TestParamInfo<LocationCase>& Info) { return Info.param.Name; });
+
+TEST(HttpClientRedirect, AbsoluteAndNetworkPathTargets)
+{
+    TestServer Target({{Ok("one")}, {Ok("two")}});
+    const std::string HostPort = "127.0.0.1:" + std::to_string(Target.Port());
+    TestServer First({{Redirect(301, {"Location: HTTP://" + HostPort + "/abs/../kept"})},
+                      {Redirect(301, {"Location: //" + HostPort + "/net"})}});
+    TFPHTTPClient Client;
+    Configure(Client);
+
+    EXPECT_EQ(Client.Get(AddressOf(First, "/")), "one");
+    EXPECT_EQ(Client.Get(AddressOf(First, "/")), "two");
+    ASSERT_EQ(Target.ConnectionCount(), 2u);
+    EXPECT_EQ(TargetOf(Target.Requests()[0]), "/abs/../kept");
+    EXPECT_EQ(TargetOf(Target.Requests()[1]), "/net");
+}
+
+TEST(HttpClientRedirect, HttpsToHttpIsFollowedOverPlainTcp)
+{
+    TestServer Plain({{Ok("plain body")}});
+    TestServer Secure({{Redirect(302, {"Location: " + AddressOf(Plain, "/plain")})}},
+                      ServerIdentity());
+    TFPHTTPClient Client;
+    Configure(Client);
+
+    EXPECT_EQ(Client.Get(AddressOf(Secure, "/secure", "https", "localhost")), "plain body");
+    ASSERT_EQ(Plain.ConnectionCount(), 1u);
+    EXPECT_EQ(Plain.Requests()[0],
+              "GET /plain HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(Plain.Port()) +
+                  "\r\nConnection: close\r\n\r\n");
+}
+
+TEST(HttpClientRedirect, OtherSchemeTargetFailsWithoutConnecting)
+{
+    TestServer Elsewhere({{Ok("must not be fetched")}});
+    for (const std::string Scheme : {"ftp", "FTP", "file", "gopher", "ws"}) {
+        TestServer Server({{Redirect(302, {"Location: " + AddressOf(Elsewhere, "/x", Scheme)})}});
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient) << Scheme;
+    }
+    EXPECT_EQ(Elsewhere.ConnectionCount(), 0u);
+}
+
+TEST(HttpClientRedirect, FirstAddressWithOtherSchemeFailsWithoutConnecting)
+{
+    TestServer Server({{Ok("must not be fetched")}});
+    for (const std::string Scheme : {"ftp", "FTP", "ftps", "file", "telnet", "dict", "ws"}) {
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_THROW(Client.Get(AddressOf(Server, "/x", Scheme)), EHTTPClient) << Scheme;
+    }
+    EXPECT_EQ(Server.ConnectionCount(), 0u);
+}
+
+TEST(HttpClientRedirect, SchemeInAnyCaseIsAccepted)
+{
+    TestServer Server({{Ok("case")}});
+    TFPHTTPClient Client;
+    Configure(Client);
+    EXPECT_EQ(Client.Get(AddressOf(Server, "/", "HtTp")), "case");
+}
+
+} // namespace
