@@ -1,0 +1,36 @@
+#include "platform/controls/statusbar.h"
+
+#include "platform/classes/classregistry.h"
+#include "platform/classes/reader.h"
+
+#include <QStatusBar>
+
+static TRegisterComponentClass<TStatusBar> RegisterTStatusBar("TStatusBar");
+
+TStatusBar::TStatusBar(TComponent* AOwner) : TControl(AOwner, new QStatusBar)
+{
+    Bar().setSizeGripEnabled(true);
+    SetAlign(TAlign::alBottom);
+    SetBounds(0, 0, 0, Bar().sizeHint().height());
+}
+
+QStatusBar& TStatusBar::Bar() const
+{
+    return *static_cast<QStatusBar*>(Widget());
+}
+
+void TStatusBar::SetSimpleText(const std::string& Value)
+{
+    FSimpleText = Value;
+    Bar().showMessage(QString::fromStdString(FSimpleText));
+}
+
+void TStatusBar::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+{
+    if (PropName == "SimpleText" && Value.Kind == TPropValue::vaString)
+        SetSimpleText(Value.Text);
+    else if (PropName == "Panels" && Value.Kind == TPropValue::vaCollection && Value.Items.empty())
+        ; // no panels of its own: the simple panel shows the text
+    else
+        TControl::SetProperty(PropName, Value, Reader);
+}

@@ -1,0 +1,33 @@
+#include "platform/controls/tabsheet.h"
+
+#include "platform/classes/classregistry.h"
+#include "platform/classes/reader.h"
+#include "platform/controls/pagecontrol.h"
+
+#include <QTabWidget>
+
+static TRegisterComponentClass<TTabSheet> RegisterTTabSheet("TTabSheet");
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new QWidget) {}
+
+void TTabSheet::SetCaption(const std::string& Value)
+{
+    FCaption = Value;
+    if (auto* PageControl = dynamic_cast<TPageControl*>(Parent())) {
+        QTabWidget& Tabs = PageControl->TabWidget();
+        Tabs.setTabText(Tabs.indexOf(Widget()), QString::fromStdString(FCaption));
+    }
+}
+
+void TTabSheet::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+{
+    if (PropName == "Caption" && Value.Kind == TPropValue::vaString)
+        SetCaption(Value.Text);
+    // The page control gives the page its size; the designed one is kept as the stored size.
+    else if (PropName == "ClientWidth" && Value.Kind == TPropValue::vaInt)
+        SetBounds(Left(), Top(), static_cast<int>(Value.Integer), Height());
+    else if (PropName == "ClientHeight" && Value.Kind == TPropValue::vaInt)
+        SetBounds(Left(), Top(), Width(), static_cast<int>(Value.Integer));
+    else
+        TWinControl::SetProperty(PropName, Value, Reader);
+}

@@ -1,0 +1,138 @@
+#include "platform/db/uniconnection.h"
+
+#include "platform/db/connectstring.h"
+
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int MaxLength = 1000000000;
+constexpr int MaxExpressionDepth = 1000;
+
+struct TStatementFinalizer
+{
+    void operator()(sqlite3_stmt* Statement) const { sqlite3_finalize(Statement); }
+};
+using TStatement = std::unique_ptr<sqlite3_stmt, TStatementFinalizer>;
+
+[[noreturn]] void RaiseEngineError(sqlite3* Handle)
+{
+    throw EUniError(sqlite3_errmsg(Handle));
+}
+
+void SetLimit(sqlite3* Handle, int Limit, int Value)
+{
+    sqlite3_limit(Handle, Limit, Value);
+    // The engine silently caps a value above its compiled-in maximum; only reading the
+    // limit back tells whether it was taken.
+    if (sqlite3_limit(Handle, Limit, -1) != Value)
+        throw EUniError("Cannot change limit");
+}
+
+// Runs every statement of SQL to its end. Returns the first failing result code (extended
+// when extended codes are on), or SQLITE_OK; the engine keeps the message for it.
+int RunStatements(sqlite3* Handle, const std::string& SQL)
+{
+    const char* Next = SQL.c_str();
+    const char* const End = Next + SQL.size();
+    while (Next < End) {
+        sqlite3_stmt* Raw = nullptr;
+        const char* Tail = nullptr;
+        int Result = sqlite3_prepare_v2(Handle, Next, static_cast<int>(End - Next), &Raw, &Tail);
+        TStatement Statement(Raw);
+        if (Result != SQLITE_OK)
+            return Result;
+        Next = Tail;
+        if (!Statement) // only white space or a comment was left
+            continue;
+        do
+            Result = sqlite3_step(Statement.get());
+        while (Result == SQLITE_ROW);
+        if (Result != SQLITE_DONE)
+            return Result;
+    }
+    return SQLITE_OK;
+}
+
+void Exec(sqlite3* Handle, const std::string& SQL)
+{
+    if (RunStatements(Handle, SQL) != SQLITE_OK)
+        RaiseEngineError(Handle);
+}
+
+} // namespace
+
+TUniConnection::TUniConnection(TComponent* AOwner) : TComponent(AOwner) {}
+
+TUniConnection::~TUniConnection()
+{
+    Close();
+}
+
+void TUniConnection::Connect(const std::string& ConnectString)
+{
+    const TConnectParams Params = ParseConnectString(ConnectString);
+    Close();
+    Open(Params.Database, Params.ForceCreateDatabase);
+    try {
+        Configure();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TUniConnection::Open(const std::string& FileName, bool CreateMissing)
+{
+    int Flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_URI;
+    if (CreateMissing)
+        Flags |= SQLITE_OPEN_CREATE;
+    sqlite3* Handle = nullptr;
+    const int Result = sqlite3_open_v2(FileName.c_str(), &Handle, Flags, nullptr);
+    if (Result != SQLITE_OK) {
+        // Without a handle the engine could not even allocate one; the code says why.
+        const std::string Message = Handle ? sqlite3_errmsg(Handle) : sqlite3_errstr(Result);
+        sqlite3_close(Handle);
+        throw EUniError(Message);
+    }
+    FHandle = Handle;
+}
+
+void TUniConnection::Configure()
+{
+    SetLimit(FHandle, SQLITE_LIMIT_LENGTH, MaxLength);
+    SetLimit(FHandle, SQLITE_LIMIT_EXPR_DEPTH, MaxExpressionDepth);
+    if (sqlite3_extended_result_codes(FHandle, 1) != SQLITE_OK)
+        RaiseEngineError(FHandle);
+
+    // Reading the schema tells a database from any other file. A file that another program
+    // holds busy or locked is still taken; the statements that follow will meet that lock.
+    const int SchemaResult = RunStatements(FHandle, "select * from sqlite_master limit 0");
+    if (SchemaResult != SQLITE_OK && SchemaResult != SQLITE_BUSY && SchemaResult != SQLITE_LOCKED &&
+        SchemaResult != SQLITE_LOCKED_SHAREDCACHE)
+        RaiseEngineError(FHandle);
+
+    // Hold the lock from the first read until the connection closes, so that no other
+    // program commits a change while this one is running.
+    Exec(FHandle, "PRAGMA locking_mode = EXCLUSIVE");
+    Exec(FHandle, "PRAGMA synchronous = OFF");
+    if (sqlite3_busy_timeout(FHandle, 0) != SQLITE_OK)
+        RaiseEngineError(FHandle);
+    Exec(FHandle, "PRAGMA read_uncommitted = false");
+    Exec(FHandle, "PRAGMA foreign_keys = ON");
+}
+
+void TUniConnection::ExecSQL(const std::string& SQL)
+{
+    if (!FHandle)
+        throw EUniError("The connection is not open");
+    Exec(FHandle, SQL);
+}
+
+void TUniConnection::Close()
+{
+    // Every statement is finalized as soon as it has run, so the handle always closes.
+    sqlite3_close(FHandle);
+    FHandle = nullptr;
+}

@@ -1,0 +1,135 @@
+#include "platform/forms/application.h"
+
+#include "platform/classes/eventdispatch.h"
+#include "platform/classes/synchronize.h"
+#include "platform/forms/customform.h"
+#include "platform/forms/errordialog.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/terminationsignals.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QScreen>
+
+#include <cmath>
+#include <iostream>
+
+TApplication* Application = nullptr;
+TScreen Screen;
+
+namespace {
+
+// Runs the methods that worker threads hand over, in whatever loop the main thread is in.
+class TSynchronizePump : public QObject
+{
+public:
+    static constexpr QEvent::Type WakeEvent = QEvent::User;
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() != WakeEvent)
+            return QObject::event(Event);
+        CheckSynchronize();
+        return true;
+    }
+};
+
+void EnsureQApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int Argc = 1;
+    static std::string Argv0 = ProgramName().empty() ? "vantorix" : ProgramName();
+    static char* Argv[] = {Argv0.data(), nullptr};
+    new QApplication(Argc, Argv);
+}
+
+} // namespace
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+std::string TApplication::Title() const
+{
+    std::string Base = ProgramName().empty() ? "vantorix" : ProgramName();
+    Base = Base.substr(Base.find_last_of('/') + 1);
+    const size_t Dot = Base.find_last_of('.');
+    return Dot == std::string::npos || Dot == 0 ? Base : Base.substr(0, Dot);
+}
+
+void TApplication::Initialize()
+{
+    EnsureQApplication();
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QScreen* Primary = QGuiApplication::primaryScreen())
+        Screen.PixelsPerInch = static_cast<int>(std::lround(Primary->logicalDotsPerInch()));
+    if (QFile::exists(QStringLiteral(":/icons/MAINICON.ico")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+
+    auto* Pump = new TSynchronizePump;
+    SetWakeMainThread([Pump] {
+        QCoreApplication::postEvent(Pump, new QEvent(TSynchronizePump::WakeEvent));
+    });
+    SetEventExceptionHandler([this](const std::exception& E) { HandleException(E); });
+    WatchTerminationSignals([this] { Terminate(); });
+    FInitialized = true;
+}
+
+void TApplication::SetMainFormOnce(TCustomForm* Form)
+{
+    if (!FMainForm)
+        FMainForm = Form;
+}
+
+void TApplication::Run()
+{
+    if (FMainForm && ShowMainForm)
+        FMainForm->Show();
+    do {
+        HandleMessage();
+    } while (!FTerminated);
+    StopServingSynchronize();
+}
+
+void TApplication::HandleMessage()
+{
+    QEventLoop::ProcessEventsFlags Flags = QEventLoop::AllEvents;
+    if (!FTerminated)
+        Flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(Flags);
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    if (QAbstractEventDispatcher* Dispatcher = QAbstractEventDispatcher::instance())
+        Dispatcher->wakeUp();
+}
+
+void TApplication::HandleException(const std::exception& E)
+{
+    if (FSuppressErrors || FTerminated)
+        return;
+    if (ShowErrorDialog(Title(), E.what())) {
+        FSuppressErrors = true;
+        Halt(0);
+    }
+}
+
+int TApplication::HandleStartException(const std::exception& E)
+{
+    constexpr int StartFailed = 217;
+    if (!FInitialized) {
+        std::cerr << Title() << ": " << E.what() << '\n';
+        return StartFailed;
+    }
+    if (FTerminated)
+        return StartFailed;
+    return ShowErrorDialog(Title(), E.what()) ? 0 : StartFailed;
+}

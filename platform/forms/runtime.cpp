@@ -1,0 +1,54 @@
+#include "platform/forms/runtime.h"
+
+#include "platform/classes/finalization.h"
+#include "platform/classes/synchronize.h"
+#include "platform/forms/application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+std::vector<std::string> Arguments;
+std::string Name;
+} // namespace
+
+const std::vector<std::string>& ProgramArguments()
+{
+    return Arguments;
+}
+
+const std::string& ProgramName()
+{
+    return Name;
+}
+
+void RunProgram(int argc, char* argv[], const std::function<void()>& Program)
+{
+    Name = argc > 0 ? argv[0] : "";
+    Arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+    Application = new TApplication;
+    int ExitCode;
+    try {
+        Program();
+        ExitCode = Application->ExitCode();
+    } catch (const std::exception& E) {
+        ExitCode = Application->HandleStartException(E);
+    }
+    Halt(ExitCode);
+}
+
+void Halt(int ExitCode)
+{
+    // A worker still waiting for its hand-over must never reach what is torn down below.
+    StopServingSynchronize();
+    SetWakeMainThread(nullptr);
+    if (Application)
+        while (Application->ComponentCount() > 0)
+            delete Application->Components(Application->ComponentCount() - 1);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    RunFinalization();
+    // Leave without static destructors and library teardown: a live worker may still use them.
+    std::_Exit(ExitCode);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The program's entry: keeps the command line, creates Application, runs Program, shows an
+// exception that escapes it, then runs the shut-down steps and ends the process with the exit
+// code without waiting for any worker thread.
+[[noreturn]] void RunProgram(int argc, char* argv[], const std::function<void()>& Program);
+
+// The shut-down steps: Application's components destroyed newest first, finalisation, exit.
+[[noreturn]] void Halt(int ExitCode);
+
+// The command-line arguments after the program's name.
+const std::vector<std::string>& ProgramArguments();
+// argv[0] as the program was started.
+const std::string& ProgramName();

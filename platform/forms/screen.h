@@ -1,0 +1,9 @@
+#pragma once
+
+// The screen as forms are scaled for it.
+struct TScreen
+{
+    int PixelsPerInch = 96;
+};
+
+extern TScreen Screen;

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <functional>
+
+// SIGTERM, SIGINT and SIGHUP (the session ending, Ctrl-C, the terminal closing) stand in for
+// the quit message of other systems: each calls OnRequest in the main thread's message loop.
+void WatchTerminationSignals(std::function<void()> OnRequest);

@@ -1,0 +1,12 @@
+#include "platform/i18n/executablefolder.h"
+
+#include <filesystem>
+
+std::string ExecutableFolder()
+{
+    std::error_code Error;
+    const std::filesystem::path Executable = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (Error)
+        return {};
+    return Executable.parent_path().string();
+}

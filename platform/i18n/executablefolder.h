@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The folder that holds the running program's executable file, resolved through
+// /proc/self/exe, so independent of the working directory and of how the program was
+// started. "" when the system does not tell.
+std::string ExecutableFolder();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/i18n/catalogentry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The entries of a gettext MO file, in either byte order. std::nullopt when the file cannot
+// be read, is not an MO file, or any table or string lies outside the file.
+std::optional<std::vector<TCatalogEntry>> ReadMoFile(const std::string& Path);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/i18n/catalogentry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The entries of a gettext PO file, read with libgettextpo; fuzzy and obsolete entries are
+// left out. std::nullopt when the file cannot be read or holds any syntax error; nothing is
+// printed and the program is never ended on bad input.
+std::optional<std::vector<TCatalogEntry>> ReadPoFile(const std::string& Path);

@@ -1,0 +1,46 @@
+#include "platform/ipc/uniqueinstance.h"
+
+#include "platform/classes/classregistry.h"
+#include "platform/classes/finalization.h"
+#include "platform/classes/reader.h"
+#include "platform/forms/application.h"
+#include "platform/ipc/instancechannel.h"
+
+#include <memory>
+
+namespace {
+const TRegisterComponentClass<TUniqueInstance> RegisterUniqueInstance("TUniqueInstance");
+}
+
+void TUniqueInstance::Loaded()
+{
+    TComponent::Loaded();
+    if (!Enabled)
+        return;
+    std::unique_ptr<TInstanceChannel> Channel =
+        TInstanceChannel::Claim("tuniqueinstance_" + Identifier);
+    if (!Channel) {
+        Application->ShowMainForm = false;
+        Application->Terminate();
+        return;
+    }
+    // The channel outlives this component: it is released when the program finalises.
+    AddFinalization([Held = std::shared_ptr<TInstanceChannel>(std::move(Channel))]() mutable {
+        Held.reset();
+    });
+}
+
+void TUniqueInstance::SetProperty(const std::string& PropName, const TPropValue& Value,
+                                  TReader& Reader)
+{
+    if (PropName == "Enabled" && Value.Kind == TPropValue::vaIdent)
+        Enabled = Value.IsTrue();
+    else if (PropName == "Identifier" && Value.Kind == TPropValue::vaString)
+        Identifier = Value.Text;
+    else if (PropName == "UpdateInterval" && Value.Kind == TPropValue::vaInt)
+        UpdateInterval = static_cast<int>(Value.Integer);
+    else if ((PropName == "Left" || PropName == "Top") && Value.Kind == TPropValue::vaInt)
+        ; // where a designer showed the component; nothing at run time
+    else
+        TComponent::SetProperty(PropName, Value, Reader);
+}

@@ -1,0 +1,66 @@
+#include "platform/controls/memo.h"
+#include "platform/rtl/exception.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Memo, StartsWithoutLines)
+{
+    TMemo Memo(nullptr);
+    EXPECT_EQ(Memo.Lines.Count(), 0);
+    EXPECT_THROW(Memo.Lines[0], Exception);
+}
+
+TEST(Memo, AddAppendsLinesFromTheFirst)
+{
+    TMemo Memo(nullptr);
+    EXPECT_EQ(Memo.Lines.Add("更新检查：当前已是最新版本 0.1.0"), 0);
+    EXPECT_EQ(Memo.Lines.Count(), 1);
+    EXPECT_EQ(Memo.Lines.Add("second"), 1);
+    EXPECT_EQ(Memo.Lines.Add(""), 2);
+    EXPECT_EQ(Memo.Lines.Add("fourth"), 3);
+    ASSERT_EQ(Memo.Lines.Count(), 4);
+    EXPECT_EQ(Memo.Lines[0], "更新检查：当前已是最新版本 0.1.0");
+    EXPECT_EQ(Memo.Lines[1], "second");
+    EXPECT_EQ(Memo.Lines[2], "");
+    EXPECT_EQ(Memo.Lines[3], "fourth");
+    auto& Edit = static_cast<QPlainTextEdit&>(*Memo.Widget());
+    EXPECT_EQ(Edit.toPlainText().toStdString(),
+              "更新检查：当前已是最新版本 0.1.0\nsecond\n\nfourth");
+}
+
+TEST(Memo, UserCanTypeAndAddGoesAfterTheTypedText)
+{
+    TMemo Memo(nullptr);
+    Memo.Widget()->show();
+    QTest::keyClicks(Memo.Widget(), "typed");
+    EXPECT_EQ(Memo.Lines.Count(), 1);
+    EXPECT_EQ(Memo.Lines.Add("added"), 1);
+    EXPECT_EQ(Memo.Lines[0], "typed");
+    EXPECT_EQ(Memo.Lines[1], "added");
+}
+
+TEST(Memo, LongLinesWrapInsteadOfScrolling)
+{
+    TMemo Memo(nullptr);
+    auto& Edit = static_cast<QPlainTextEdit&>(*Memo.Widget());
+    Edit.resize(120, 200);
+    Edit.show();
+    Memo.Lines.Add(std::string(40, 'x') + " " + std::string(40, 'y') + " " + std::string(40, 'z'));
+    QApplication::processEvents();
+    EXPECT_EQ(Memo.Lines.Count(), 1);
+    EXPECT_GT(Edit.document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_FALSE(Edit.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(Edit.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(Edit.isReadOnly());
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include "platform/db/uniconnection.h"
+
+#include "runprocess.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SettingsConnectString = "Provider Name=SQLite;Direct=True;Database=system.dat;"
+                                          "Force Create Database=True;Login Prompt=False";
+
+std::string ConnectStringFor(const fs::path& File)
+{
+    return "Provider Name=SQLite;Direct=True;Database=" + File.string() +
+           ";Force Create Database=True;Login Prompt=False";
+}
+
+std::string ReadBytes(const fs::path& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& File, const std::string& Bytes)
+{
+    std::ofstream(File, std::ios::binary) << Bytes;
+}
+
+TProcessResult Shell(const fs::path& File, const std::string& SQL)
+{
+    return RunProcess({SQLITE3_SHELL, File.string(), SQL});
+}
+
+class UniConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char Template[] = "/tmp/vx_db_test.XXXXXX";
+        ASSERT_NE(mkdtemp(Template), nullptr);
+        Dir = Template;
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    // A database that already holds the settings table with one row, made by the shell.
+    fs::path MakeSettingsDatabase()
+    {
+        const fs::path File = Dir / "system.dat";
+        const TProcessResult Made = Shell(File, "create table sys_config(name text, value text);"
+                                                "insert into sys_config values('theme', 'dark');");
+        EXPECT_EQ(Made.ExitCode, 0) << Made.Output;
+        return File;
+    }
+
+    fs::path Dir;
+};
+
+TEST_F(UniConnectionTest, MissingFileInWorkingDirectoryIsCreatedEmptyAndStaysEmpty)
+{
+    const fs::path Previous = fs::current_path();
+    fs::current_path(Dir);
+    {
+        TUniConnection Connection(nullptr);
+        EXPECT_FALSE(Connection.Connected());
+        Connection.Connect(SettingsConnectString);
+        EXPECT_TRUE(Connection.Connected());
+        try {
+            Connection.ExecSQL("select * from sys_config");
+            ADD_FAILURE() << "the probe found a table in a fresh file";
+        } catch (const EUniError& Error) {
+            EXPECT_EQ(Error.Message(), "no such table: sys_config");
+        }
+        EXPECT_TRUE(Connection.Connected());
+    }
+    fs::current_path(Previous);
+
+    ASSERT_TRUE(fs::exists(Dir / "system.dat"));
+    EXPECT_EQ(fs::file_size(Dir / "system.dat"), 0u);
+    // Nothing else, such as a journal, is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(UniConnectionTest, TextFileFailsWithEngineMessageAndIsLeftUnchanged)
+{
+    const fs::path File = Dir / "system.dat";
+    WriteBytes(File, "hello\n");
+
+    TUniConnection Connection(nullptr);
+    try {
+        Connection.Connect(ConnectStringFor(File));
+        ADD_FAILURE() << "a text file was taken for a database";
+    } catch (const EUniError& Error) {
+        EXPECT_EQ(Error.Message(), "file is not a database");
+    }
+    EXPECT_FALSE(Connection.Connected());
+    EXPECT_THROW(Connection.ExecSQL("select 1"), EUniError);
+    EXPECT_EQ(ReadBytes(File), "hello\n");
+}
+
+TEST_F(UniConnectionTest, ExistingSettingsTableIsProbedAndFileIsLeftUnchanged)
+{
+    const fs::path File = MakeSettingsDatabase();
+    const std::string Before = ReadBytes(File);
+    {
+        TUniConnection Connection(nullptr);
+        Connection.Connect(ConnectStringFor(File));
+        EXPECT_NO_THROW(Connection.ExecSQL("select * from sys_config"));
+    }
+    EXPECT_EQ(ReadBytes(File), Before);
+}
+
+TEST_F(UniConnectionTest, OthersCanReadButNotCommitUntilOwnerDestroysConnection)
+{
+    const fs::path File = MakeSettingsDatabase();
+    auto Owner = std::make_unique<TComponent>(nullptr);
+    auto* Connection = new TUniConnection(Owner.get());
+    Connection->Connect(ConnectStringFor(File));
+    Connection->ExecSQL("select * from sys_config");
+
+    const TProcessResult Read = Shell(File, "select value from sys_config");
+    EXPECT_EQ(Read.ExitCode, 0) << Read.Output;
+    EXPECT_EQ(Read.Output, "dark\n");
+
+    const TProcessResult BlockedWrite = Shell(File, "insert into sys_config values('a', 'b')");
+    EXPECT_NE(BlockedWrite.ExitCode, 0);
+    EXPECT_NE(BlockedWrite.Output.find("database is locked"), std::string::npos)
+        << BlockedWrite.Output;
+
+    Owner.reset();
+
+    const TProcessResult Write = Shell(File, "insert into sys_config values('a', 'b')");
+    EXPECT_EQ(Write.ExitCode, 0) << Write.Output;
+    EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
+}
+
+TEST_F(UniConnectionTest, DatabaseHeldByAnotherWriterFailsAsLockedAndStaysClosed)
+{
+    const fs::path File = MakeSettingsDatabase();
+    {
+        TUniConnection Writer(nullptr);
+        Writer.Connect(ConnectStringFor(File));
+        // In exclusive locking mode a write keeps the file locked until the connection closes.
+        Writer.ExecSQL("insert into sys_config values('font', 'mono')");
+
+        // The busy schema read is passed over, but setting "synchronous" needs the schema
+        // too and meets the same lock at once, as the busy time-out is 0.
+        TUniConnection Other(nullptr);
+        try {
+            Other.Connect(ConnectStringFor(File));
+            ADD_FAILURE() << "opened a file that another connection holds exclusively";
+        } catch (const EUniError& Error) {
+            EXPECT_EQ(Error.Message(), "database is locked");
+        }
+        EXPECT_FALSE(Other.Connected());
+    }
+    EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
+}
+
+TEST_F(UniConnectionTest, FileThatCannotBeCreatedFailsAndLeavesConnectionClosed)
+{
+    const fs::path File = Dir / "missing-folder" / "system.dat";
+    TUniConnection Connection(nullptr);
+    try {
+        Connection.Connect(ConnectStringFor(File));
+        ADD_FAILURE() << "a file under a missing folder was opened";
+    } catch (const EUniError& Error) {
+        EXPECT_EQ(Error.Message(), "unable to open database file");
+    }
+    EXPECT_FALSE(Connection.Connected());
+    EXPECT_FALSE(fs::exists(Dir / "missing-folder"));
+}
+
+TEST_F(UniConnectionTest, WithoutForceCreateAMissingFileIsNotCreated)
+{
+    const fs::path File = Dir / "system.dat";
+    TUniConnection Connection(nullptr);
+    EXPECT_THROW(Connection.Connect("Provider Name=SQLite;Database=" + File.string() +
+                                    ";Force Create Database=False"),
+                 EUniError);
+    EXPECT_FALSE(Connection.Connected());
+    EXPECT_FALSE(fs::exists(File));
+}
+
+TEST_F(UniConnectionTest, ExecSQLRunsEveryStatementAndReportsEngineErrors)
+{
+    const fs::path File = Dir / "work.db";
+    {
+        TUniConnection Connection(nullptr);
+        Connection.Connect(ConnectStringFor(File));
+        Connection.ExecSQL("create table t(x integer not null); insert into t values (7);");
+        try {
+            Connection.ExecSQL("insert into t values (null)");
+            ADD_FAILURE() << "a constraint violation passed";
+        } catch (const EUniError& Error) {
+            EXPECT_EQ(Error.Message(), "NOT NULL constraint failed: t.x");
+        }
+        EXPECT_THROW(Connection.ExecSQL("selec 1"), EUniError);
+    }
+    EXPECT_EQ(Shell(File, "select x from t").Output, "7\n");
+}
+
+TEST_F(UniConnectionTest, ForeignKeysAreEnforced)
+{
+    TUniConnection Connection(nullptr);
+    Connection.Connect(ConnectStringFor(Dir / "keys.db"));
+    Connection.ExecSQL("create table parent(id integer primary key);"
+                       "create table child(parent_id integer references parent(id));");
+    EXPECT_THROW(Connection.ExecSQL("insert into child values (42)"), EUniError);
+}
+
+TEST_F(UniConnectionTest, ConnectingAgainReplacesTheOpenDatabase)
+{
+    const fs::path First = MakeSettingsDatabase();
+    TUniConnection Connection(nullptr);
+    Connection.Connect(ConnectStringFor(First));
+    Connection.ExecSQL("select * from sys_config");
+    Connection.Connect(ConnectStringFor(Dir / "other.db"));
+    EXPECT_TRUE(Connection.Connected());
+    // The first file's lock went with its handle.
+    EXPECT_EQ(Shell(First, "insert into sys_config values('a', 'b')").ExitCode, 0);
+}
+
+} // namespace

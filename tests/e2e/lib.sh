@@ -1,0 +1,438 @@
+# Helpers for end-to-end tests that drive a Qt tray program on a private X
+# display. Source this file from a bash test script, then call e2e_init first:
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_init /path/to/folder/with/wmclose/selowner/xgrabbed
+#   e2e_start_display
+#   e2e_start_tray
+#
+# Everything that the helpers start (X server, tray host, programs) is ended by
+# an EXIT trap. All waits are bounded polls with short sleeps; timeouts are in
+# seconds and may be fractions. The helpers work under `set -euo pipefail`.
+
+E2E_POLL_SECONDS=0.05
+E2E_STARTED_NAMES=()
+
+e2e_log()
+{
+    echo "[e2e] $*" >&2
+}
+
+# e2e_fail MESSAGE...: reports the failure, keeps a screenshot and the work
+# folder for a look afterwards, and ends the test with 1.
+e2e_fail()
+{
+    echo "FAIL: $*" >&2
+    E2E_KEEP=1
+    if [[ -n "${DISPLAY:-}" && -n "${E2E_XVFB_PID:-}" ]]; then
+        e2e_screenshot "$E2E_DIR/failure.png" || true
+        echo "screenshot: $E2E_DIR/failure.png" >&2
+    fi
+    exit 1
+}
+
+# e2e_init TOOLS_DIR: prepares a work folder ($E2E_DIR, from the environment
+# or a new temporary one), a private XDG_RUNTIME_DIR inside it (so per-user
+# sockets of the program under test meet no other run), the Qt platform xcb,
+# and the cleanup trap.
+e2e_init()
+{
+    E2E_TOOLS=$(realpath "$1")
+    local tool
+    for tool in wmclose selowner xgrabbed; do
+        [[ -x "$E2E_TOOLS/$tool" ]] || e2e_fail "missing helper $E2E_TOOLS/$tool"
+    done
+    for tool in Xvfb trayer xdotool xwininfo xdpyinfo import; do
+        command -v "$tool" >/dev/null || e2e_fail "missing command $tool"
+    done
+    if [[ -z "${E2E_DIR:-}" ]]; then
+        E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+        E2E_OWN_DIR=1
+    fi
+    mkdir -p "$E2E_DIR/runtime"
+    chmod 700 "$E2E_DIR/runtime"
+    export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+    export QT_QPA_PLATFORM=xcb
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+# e2e_wait_until TIMEOUT COMMAND...: runs COMMAND every 50 ms until it
+# succeeds (returns 0) or TIMEOUT seconds have passed (returns 1).
+e2e_wait_until()
+{
+    local timeout=$1
+    shift
+    local deadline=$((${EPOCHREALTIME//[!0-9]/} + $(e2e_microseconds "$timeout")))
+    while true; do
+        if "$@"; then
+            return 0
+        fi
+        if ((${EPOCHREALTIME//[!0-9]/} >= deadline)); then
+            return 1
+        fi
+        sleep "$E2E_POLL_SECONDS"
+    done
+}
+
+# e2e_microseconds SECONDS: SECONDS (such as 2 or 0.5) in microseconds.
+e2e_microseconds()
+{
+    local whole=${1%%.*} fraction=
+    [[ "$1" == *.* ]] && fraction=${1#*.}
+    fraction="${fraction}000000"
+    echo $((10#${whole:-0} * 1000000 + 10#${fraction:0:6}))
+}
+
+e2e_display_free()
+{
+    [[ ! -e "/tmp/.X11-unix/X$1" && ! -e "/tmp/.X$1-lock" ]]
+}
+
+# Our server holds the display once its lock file names it and it answers;
+# a server that lost the race for the number ends by itself.
+e2e_display_ours()
+{
+    local number=$1 pid=$2 owner=
+    [[ -s "/tmp/.X$number-lock" ]] && owner=$(<"/tmp/.X$number-lock")
+    [[ "${owner//[!0-9]/}" == "$pid" ]] && xdpyinfo -display ":$number" >/dev/null 2>&1
+}
+
+e2e_display_settled()
+{
+    e2e_display_ours "$1" "$2" || ! kill -0 "$2" 2>/dev/null
+}
+
+# e2e_start_display [SCREEN]: starts Xvfb on the first free display number
+# from 90 up (no TCP listener) with SCREEN (default 1280x800x24) and exports
+# DISPLAY. The server does not reset when its last client leaves: a client
+# connecting during such a reset can be turned away. Runs of these helpers
+# take the numbers one after the other, under a lock: an X server that loses
+# the race for a number takes the winner's socket file with it as it gives up.
+e2e_start_display()
+{
+    local screen=${1:-1280x800x24} number lock
+    exec {lock}>>/tmp/.e2e-display.lock
+    flock "$lock"
+    for ((number = 90; number < 190; number++)); do
+        e2e_display_free "$number" || continue
+        Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 {lock}>&- &
+        E2E_XVFB_PID=$!
+        e2e_wait_until 10 e2e_display_settled "$number" "$E2E_XVFB_PID" || true
+        if e2e_display_ours "$number" "$E2E_XVFB_PID"; then
+            exec {lock}>&-
+            export DISPLAY=":$number"
+            e2e_log "X server on $DISPLAY"
+            return 0
+        fi
+        e2e_end_process "$E2E_XVFB_PID"
+        E2E_XVFB_PID=
+    done
+    exec {lock}>&-
+    e2e_fail "no X display could be started"
+}
+
+e2e_tray_host_ready()
+{
+    "$E2E_TOOLS/selowner" _NET_SYSTEM_TRAY_S0 >/dev/null
+}
+
+# e2e_start_tray: starts trayer as the notification area (top right, 200 x 24)
+# and waits until it owns the system tray selection.
+e2e_start_tray()
+{
+    trayer --edge top --align right --widthtype pixel --width 200 --height 24 \
+        >"$E2E_DIR/trayer.log" 2>&1 &
+    E2E_TRAYER_PID=$!
+    e2e_wait_until 10 e2e_tray_host_ready || e2e_fail "the tray host did not start"
+}
+
+# e2e_start NAME COMMAND...: runs COMMAND in the background in the current
+# folder with its output in $E2E_DIR/NAME.log; its exit code lands in
+# $E2E_DIR/NAME.rc when it ends. NAME is how the other helpers refer to it.
+# Call it directly, not in a command substitution, so that the cleanup knows
+# the program.
+e2e_start()
+{
+    local name=$1
+    shift
+    rm -f "$E2E_DIR/$name.pid" "$E2E_DIR/$name.rc"
+    (
+        "$@" </dev/null >"$E2E_DIR/$name.log" 2>&1 &
+        child=$!
+        echo "$child" >"$E2E_DIR/$name.pid"
+        status=0
+        wait "$child" || status=$?
+        echo "$status" >"$E2E_DIR/$name.rc.new"
+        mv "$E2E_DIR/$name.rc.new" "$E2E_DIR/$name.rc"
+    ) &
+    e2e_wait_until 5 test -s "$E2E_DIR/$name.pid" || e2e_fail "$name did not start"
+    E2E_STARTED_NAMES+=("$name")
+}
+
+# e2e_pid NAME: prints the process id of a program started with e2e_start.
+e2e_pid()
+{
+    cat "$E2E_DIR/$1.pid"
+}
+
+# e2e_running NAME: succeeds while the program has not ended.
+e2e_running()
+{
+    [[ ! -e "$E2E_DIR/$1.rc" ]]
+}
+
+e2e_ended()
+{
+    [[ -e "$E2E_DIR/$1.rc" ]]
+}
+
+# e2e_wait_exit NAME TIMEOUT: waits for the program to end and prints its
+# exit code (128 + signal number when a signal ended it); returns 1 when it
+# still runs after TIMEOUT seconds.
+e2e_wait_exit()
+{
+    e2e_wait_until "$2" e2e_ended "$1" || return 1
+    cat "$E2E_DIR/$1.rc"
+}
+
+# e2e_stop NAME: ends the program with SIGTERM, and with SIGKILL when it is
+# still there after 3 s.
+e2e_stop()
+{
+    local pid
+    pid=$(e2e_pid "$1")
+    e2e_running "$1" || return 0
+    kill "$pid" 2>/dev/null || true
+    if ! e2e_wait_until 3 e2e_ended "$1"; then
+        kill -KILL "$pid" 2>/dev/null || true
+        e2e_wait_until 3 e2e_ended "$1" || true
+    fi
+}
+
+# e2e_visible_windows NAME_REGEX: prints the ids of the mapped windows whose
+# title matches NAME_REGEX (an extended regular expression, e.g. '^frmmain$').
+e2e_visible_windows()
+{
+    xdotool search --onlyvisible --name "$1" 2>/dev/null || true
+}
+
+e2e_window_shown()
+{
+    [[ -n "$(e2e_visible_windows "$1")" ]]
+}
+
+e2e_window_not_shown()
+{
+    [[ -z "$(e2e_visible_windows "$1")" ]]
+}
+
+# e2e_wait_window NAME_REGEX TIMEOUT: waits until a window with that title is
+# shown and prints its id; returns 1 on timeout.
+e2e_wait_window()
+{
+    e2e_wait_until "$2" e2e_window_shown "$1" || return 1
+    e2e_visible_windows "$1" | head -n 1
+}
+
+# e2e_wait_no_window NAME_REGEX TIMEOUT: waits until no window with that title
+# is shown (hidden or destroyed); returns 1 on timeout.
+e2e_wait_no_window()
+{
+    e2e_wait_until "$2" e2e_window_not_shown "$1"
+}
+
+# e2e_window_facts WINDOW: prints "WIDTH HEIGHT OVERRIDE_REDIRECT(yes|no)".
+e2e_window_facts()
+{
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /^  Width:/ { w = $2 }
+        /^  Height:/ { h = $2 }
+        /Override Redirect State:/ { o = $4 }
+        END { if (w != "") print w, h, o }'
+}
+
+# e2e_tray_icons CLASS: prints the ids of the shown windows of a program's
+# class (its binary name) that are tray-icon sized (at most 64 x 64).
+e2e_tray_icons()
+{
+    local window width height redirect
+    for window in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null || true); do
+        read -r width height redirect < <(e2e_window_facts "$window") || continue
+        if ((width <= 64 && height <= 64)); then
+            echo "$window"
+        fi
+    done
+}
+
+# e2e_popups CLASS: prints the ids of the shown popup windows of a program's
+# class (override-redirect and wider than a tray icon): its open menus.
+e2e_popups()
+{
+    local window width height redirect
+    for window in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null || true); do
+        read -r width height redirect < <(e2e_window_facts "$window") || continue
+        if [[ "$redirect" == yes ]] && ((width > 64)); then
+            echo "$window"
+        fi
+    done
+}
+
+e2e_has_tray_icon()
+{
+    [[ -n "$(e2e_tray_icons "$1")" ]]
+}
+
+e2e_has_no_tray_icon()
+{
+    [[ -z "$(e2e_tray_icons "$1")" ]]
+}
+
+# e2e_find_tray_icon CLASS TIMEOUT: waits until the program of that class has
+# an icon in the tray and prints the icon window's id; returns 1 on timeout.
+e2e_find_tray_icon()
+{
+    e2e_wait_until "$2" e2e_has_tray_icon "$1" || return 1
+    e2e_tray_icons "$1" | head -n 1
+}
+
+# e2e_wait_no_tray_icon CLASS TIMEOUT: waits until the program of that class
+# has no icon in the tray any more; returns 1 on timeout.
+e2e_wait_no_tray_icon()
+{
+    e2e_wait_until "$2" e2e_has_no_tray_icon "$1"
+}
+
+e2e_menu_ready()
+{
+    [[ -n "$(e2e_popups "$1")" ]] && "$E2E_TOOLS/xgrabbed" keyboard
+}
+
+# Clicks keep this far apart (microseconds), more than the 400 ms in which
+# Qt takes a second press at the same place for a double click: a right click
+# soon after the one that opened a menu would not open it again.
+E2E_CLICK_GAP_US=500000
+
+e2e_click_gap_passed()
+{
+    local last=0
+    [[ -s "$E2E_DIR/last-click" ]] && last=$(<"$E2E_DIR/last-click")
+    ((${EPOCHREALTIME//[!0-9]/} - last >= E2E_CLICK_GAP_US))
+}
+
+# Kept in a file, because helpers often run in a command substitution.
+e2e_note_click()
+{
+    echo "${EPOCHREALTIME//[!0-9]/}" >"$E2E_DIR/last-click"
+}
+
+# e2e_click WINDOW X Y [BUTTON]: a click (default: left button) at X,Y inside
+# WINDOW.
+e2e_click()
+{
+    e2e_wait_until 1 e2e_click_gap_passed
+    xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+    e2e_note_click
+}
+
+# e2e_double_click WINDOW X Y [BUTTON]: a double click at X,Y inside WINDOW.
+e2e_double_click()
+{
+    e2e_wait_until 1 e2e_click_gap_passed
+    xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 "${4:-1}"
+    e2e_note_click
+}
+
+# e2e_click_center WINDOW [BUTTON]: a click in the middle of WINDOW.
+e2e_click_center()
+{
+    local width height redirect
+    read -r width height redirect < <(e2e_window_facts "$1")
+    e2e_click "$1" $((width / 2)) $((height / 2)) "${2:-1}"
+}
+
+# e2e_open_tray_menu ICON CLASS [TIMEOUT]: right-clicks the tray icon, waits
+# (default 5 s) until the menu is shown and holds the keyboard, and prints the
+# menu window's id; returns 1 when no menu opens.
+e2e_open_tray_menu()
+{
+    e2e_click_center "$1" 3
+    e2e_wait_until "${3:-5}" e2e_menu_ready "$2" || return 1
+    e2e_popups "$2" | head -n 1
+}
+
+# A closed menu is unmapped and has let go of the keyboard and the pointer;
+# a click before that would still go to the menu.
+e2e_menu_gone()
+{
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+        ! "$E2E_TOOLS/xgrabbed" any
+}
+
+# e2e_menu_choose MENU INDEX: chooses the INDEX-th item (from 1, separators
+# not counted) of the open menu MENU with the keyboard (Down INDEX times, then
+# Return) and waits until the menu has closed; returns 1 when it stays open.
+e2e_menu_choose()
+{
+    local keys=() i
+    for ((i = 0; i < $2; i++)); do
+        keys+=(Down)
+    done
+    xdotool key --delay 20 "${keys[@]}" Return
+    e2e_wait_until 3 e2e_menu_gone "$1"
+}
+
+# e2e_menu_dismiss MENU: closes the open menu MENU with Escape, choosing
+# nothing; returns 1 when it stays open.
+e2e_menu_dismiss()
+{
+    xdotool key Escape
+    e2e_wait_until 3 e2e_menu_gone "$1"
+}
+
+# e2e_close_window WINDOW: asks WINDOW to close as a window manager's close
+# box does (WM_DELETE_WINDOW).
+e2e_close_window()
+{
+    "$E2E_TOOLS/wmclose" "$1"
+}
+
+# e2e_screenshot FILE: saves the whole screen as an image (PNG by the name).
+e2e_screenshot()
+{
+    import -window root "$1"
+}
+
+e2e_end_process()
+{
+    local pid=$1 i
+    kill "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 60; i++)); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep "$E2E_POLL_SECONDS"
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+}
+
+# e2e_cleanup: ends every program, the tray host and the X server that the
+# helpers started, then removes the work folder unless the test failed or
+# E2E_KEEP=1 (it also stays when it came from the environment). Runs by itself
+# at exit.
+e2e_cleanup()
+{
+    local status=$? name
+    # Only programs that still run: the id of one that has ended may already
+    # belong to another process.
+    for name in "${E2E_STARTED_NAMES[@]}"; do
+        e2e_running "$name" && e2e_end_process "$(e2e_pid "$name")"
+    done
+    [[ -n "${E2E_TRAYER_PID:-}" ]] && e2e_end_process "$E2E_TRAYER_PID"
+    [[ -n "${E2E_XVFB_PID:-}" ]] && e2e_end_process "$E2E_XVFB_PID"
+    if [[ "$status" != 0 || "${E2E_KEEP:-0}" == 1 ]]; then
+        echo "work folder kept: $E2E_DIR" >&2
+    elif [[ "${E2E_OWN_DIR:-0}" == 1 ]]; then
+        rm -rf "$E2E_DIR"
+    fi
+    return "$status"
+}

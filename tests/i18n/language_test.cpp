@@ -1,0 +1,123 @@
+#include "platform/i18n/language.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+struct TCommandLineCase
+{
+    std::vector<std::string> Args;
+    std::string Language;
+};
+
+TEST(LanguageTest, FromCommandLine)
+{
+    const TCommandLineCase Cases[] = {
+        {{"-l", "de"}, "de"},
+        {{"--lang", "de"}, "de"},
+        {{"--LANG", "de"}, "de"},
+        {{"--Lang", "pt_BR"}, "pt_BR"},
+        {{"--lang=de"}, "de"},
+        {{"--LANG=de"}, "de"},
+        {{"-L", "de"}, ""},
+        {{"-lde"}, ""},
+        {{"--language=de"}, ""},
+        {{"other", "--lang=de", "more"}, "de"},
+        {{"--lang=de", "-l", "fr"}, "fr"},
+        {{"-l", "fr", "--lang=de"}, "de"},
+        {{"--lang=de", "--lang="}, ""},
+        {{"--lang=", "-l", "fr"}, "fr"},
+        {{"--lang=de", "-l"}, "de"},
+        {{"--lang"}, ""},
+        {{}, ""},
+        // The argument after "-l" is examined in its own right as well.
+        {{"-l", "--lang=fr"}, "fr"},
+    };
+    for (const TCommandLineCase& Case : Cases) {
+        std::string Trace;
+        for (const std::string& Arg : Case.Args)
+            Trace += "[" + Arg + "]";
+        SCOPED_TRACE(Trace);
+        EXPECT_EQ(LanguageFromCommandLine(Case.Args), Case.Language);
+    }
+}
+
+TEST(LanguageTest, Code)
+{
+    const std::pair<std::string, std::string> Cases[] = {
+        {"de_DE", "de"},       {"de", "de"},
+        {"pt_BR.UTF-8", "pt"}, {"sr@latin", "sr"},
+        {"zh.GBK", "zh"},      {"", "en"},
+        {"_DE", "en"},         {"@euro", "en"},
+        {".UTF-8", "en"},      {"ca_ES@valencia", "ca"},
+    };
+    for (const auto& [Language, Code] : Cases)
+        EXPECT_EQ(LanguageCode(Language), Code) << Language;
+}
+
+// Sets the three locale variables for one test and puts the old values back afterwards.
+class SystemLanguageTest : public ::testing::Test
+{
+protected:
+    static constexpr const char* Variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+
+    void SetUp() override
+    {
+        for (const char* Variable : Variables) {
+            const char* Value = std::getenv(Variable);
+            Saved.push_back(Value ? std::optional<std::string>(Value) : std::nullopt);
+        }
+    }
+    void TearDown() override
+    {
+        for (size_t I = 0; I < Saved.size(); ++I)
+            Set(Variables[I], Saved[I]);
+    }
+    static void Set(const char* Variable, const std::optional<std::string>& Value)
+    {
+        if (Value)
+            setenv(Variable, Value->c_str(), 1);
+        else
+            unsetenv(Variable);
+    }
+
+    std::vector<std::optional<std::string>> Saved;
+};
+
+struct TLocaleCase
+{
+    std::optional<std::string> All, Messages, Lang;
+    std::string Language;
+};
+
+TEST_F(SystemLanguageTest, FromLocaleEnvironment)
+{
+    const std::nullopt_t Unset = std::nullopt;
+    const TLocaleCase Cases[] = {
+        {Unset, Unset, "de_DE.UTF-8", "de_DE"},
+        {"fr_FR.UTF-8", "it_IT", "de_DE.UTF-8", "fr_FR"},
+        {Unset, "pt_BR", "de_DE", "pt_BR"},
+        {"", "", "es_ES", "es_ES"},
+        {Unset, Unset, Unset, "en_US"},
+        {"", "", "", "en_US"},
+        {"C", Unset, "de_DE", "en_US"},
+        {"C.UTF-8", Unset, Unset, "en_US"},
+        {Unset, "POSIX", "de_DE", "en_US"},
+        {Unset, Unset, "sr_RS@latin", "sr_RS"},
+        {Unset, Unset, "de", "de"},
+        {Unset, Unset, "en_GB.ISO-8859-1", "en_GB"},
+        {Unset, Unset, "_DE", "en_US"},
+    };
+    for (const TLocaleCase& Case : Cases) {
+        Set("LC_ALL", Case.All);
+        Set("LC_MESSAGES", Case.Messages);
+        Set("LANG", Case.Lang);
+        EXPECT_EQ(SystemLanguage(), Case.Language)
+            << Case.All.value_or("-") << " " << Case.Messages.value_or("-") << " "
+            << Case.Lang.value_or("-");
+    }
+}
+
+} // namespace

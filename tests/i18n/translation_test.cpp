@@ -1,0 +1,191 @@
+#include "platform/i18n/translation.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& File)
+{
+    std::ifstream In(File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& File, const std::string& Bytes)
+{
+    std::ofstream(File, std::ios::binary) << Bytes;
+}
+
+struct TLookupCase
+{
+    std::string Context;
+    std::string Original;
+    std::optional<std::string> Translated;
+};
+
+const TLookupCase SampleLookups[] = {
+    {"tfrmmain.tslist.caption", "list", "Liste"},
+    {"TFrmMain.tsList.Caption", "list", "Liste"},
+    // The context alone names the text, whatever wording it has now.
+    {"tfrmmain.tslist.caption", "a list", "Liste"},
+    {"lclstrconsts.rsmbyes", "&Yes", "&Ja"},
+    {"tdmsys.mi99.caption", "检查更新", "Nach Updates suchen ✓"},
+    // An entry without context translates its msgid wherever it stands.
+    {"tdmsys.mi3.caption", "exit application", "Anwendung beenden"},
+    {"", "exit application", "Anwendung beenden"},
+    // An entry with a context does not translate its msgid elsewhere.
+    {"tdmsys.mi1.caption", "list", std::nullopt},
+    {"x.y.caption", "&Yes", std::nullopt},
+    // Untranslated, fuzzy, obsolete and header entries translate nothing.
+    {"x.y.caption", "untranslated", std::nullopt},
+    {"x.y.caption", "fuzzy text", std::nullopt},
+    {"tfrmmain.fuzzy.caption", "fuzzy caption", std::nullopt},
+    {"x.y.caption", "gone", std::nullopt},
+    {"x.y.caption", "", std::nullopt},
+    // A plural entry counts with its singular form.
+    {"x.y.caption", "one file", "eine Datei"},
+    {"x.y.caption", "%d files", std::nullopt},
+    {"x.y.caption", "unknown", std::nullopt},
+};
+
+class SampleTranslationTest : public ::testing::TestWithParam<const char*>
+{};
+
+TEST_P(SampleTranslationTest, TranslatesByContextThenByOriginal)
+{
+    const std::optional<TTranslation> Translation = TTranslation::Load(GetParam());
+    ASSERT_TRUE(Translation.has_value());
+    for (const TLookupCase& Case : SampleLookups) {
+        SCOPED_TRACE(Case.Context + " / " + Case.Original);
+        EXPECT_EQ(Translation->Translate(Case.Context, Case.Original), Case.Translated);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PoAndBothMoByteOrders, SampleTranslationTest,
+                         ::testing::Values(SAMPLE_PO, SAMPLE_MO_LITTLE, SAMPLE_MO_BIG));
+
+TEST(MoFixtureTest, ByteOrdersReallyDiffer)
+{
+    EXPECT_EQ(ReadBytes(SAMPLE_MO_LITTLE).substr(0, 4), "\xde\x12\x04\x95");
+    EXPECT_EQ(ReadBytes(SAMPLE_MO_BIG).substr(0, 4), "\x95\x04\x12\xde");
+}
+
+class BrokenFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char Template[] = "/tmp/vx_i18n_broken.XXXXXX";
+        ASSERT_NE(mkdtemp(Template), nullptr);
+        Dir = Template;
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+
+    std::optional<TTranslation> LoadBytes(const std::string& Name, const std::string& Bytes)
+    {
+        WriteBytes(Dir / Name, Bytes);
+        return TTranslation::Load((Dir / Name).string());
+    }
+
+    fs::path Dir;
+};
+
+TEST_F(BrokenFileTest, MissingAndUnreadableFilesGiveNothing)
+{
+    EXPECT_FALSE(TTranslation::Load((Dir / "absent.po").string()));
+    EXPECT_FALSE(TTranslation::Load((Dir / "absent.mo").string()));
+    fs::create_directory(Dir / "folder.po");
+    fs::create_directory(Dir / "folder.mo");
+    EXPECT_FALSE(TTranslation::Load((Dir / "folder.po").string()));
+    EXPECT_FALSE(TTranslation::Load((Dir / "folder.mo").string()));
+}
+
+TEST_F(BrokenFileTest, CorruptPoFilesGiveNothingAndPrintNothing)
+{
+    std::string Random;
+    for (int I = 0; I < 4096; ++I)
+        Random += static_cast<char>((I * 7919 + 13) % 256);
+    const std::string Cases[] = {
+        "msgid \"a\"\nmsgstr \"b\"\nmsgid garbage\n",
+        "msgid \"unterminated\nmsgstr \"x\"\n",
+        "msgid \"a\"\n",
+        "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
+        "msgstr \"no msgid\"\n",
+        Random,
+    };
+    for (const std::string& Bytes : Cases) {
+        SCOPED_TRACE(Bytes.substr(0, 40));
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(LoadBytes("broken.po", Bytes));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
+TEST_F(BrokenFileTest, EveryTruncationOfAnMoFileGivesNothing)
+{
+    const std::string Whole = ReadBytes(SAMPLE_MO_LITTLE);
+    ASSERT_GT(Whole.size(), 28u);
+    for (size_t Length = 0; Length < Whole.size(); ++Length)
+        EXPECT_FALSE(LoadBytes("cut.mo", Whole.substr(0, Length))) << Length;
+}
+
+void PutWord(std::string& Bytes, size_t Offset, uint32_t Value)
+{
+    for (int I = 0; I < 4; ++I)
+        Bytes[Offset + I] = static_cast<char>((Value >> (8 * I)) & 0xff);
+}
+
+uint32_t GetWord(const std::string& Bytes, size_t Offset)
+{
+    uint32_t Value = 0;
+    for (int I = 3; I >= 0; --I)
+        Value = (Value << 8) | static_cast<uint8_t>(Bytes[Offset + I]);
+    return Value;
+}
+
+TEST_F(BrokenFileTest, MoFilesWithBadHeadersOrTablesGiveNothing)
+{
+    const std::string Whole = ReadBytes(SAMPLE_MO_LITTLE);
+    const uint32_t Originals = GetWord(Whole, 12);
+    const uint32_t Translations = GetWord(Whole, 16);
+    struct TPatch
+    {
+        const char* What;
+        size_t Offset;
+        uint32_t Value;
+    };
+    const TPatch Patches[] = {
+        {"magic", 0, 0x12345678},
+        {"major revision", 4, 0x00020000},
+        {"count", 8, 0xffffffff},
+        {"originals table", 12, 0xfffffff0},
+        {"translations table", 16, static_cast<uint32_t>(Whole.size())},
+        {"string length", Originals, 0xffffffff},
+        {"string offset", Originals + 4, 0xfffffff0},
+        {"translation offset", Translations + 12, static_cast<uint32_t>(Whole.size())},
+        {"missing terminator", Translations, GetWord(Whole, Translations) + 1},
+    };
+    for (const TPatch& Patch : Patches) {
+        std::string Bytes = Whole;
+        PutWord(Bytes, Patch.Offset, Patch.Value);
+        EXPECT_FALSE(LoadBytes("patched.mo", Bytes)) << Patch.What;
+    }
+    // The unpatched image loads, so each failure above comes from its patch.
+    EXPECT_TRUE(LoadBytes("patched.mo", Whole));
+}
+
+TEST_F(BrokenFileTest, EmptyPoFileIsAnEmptyTranslation)
+{
+    const std::optional<TTranslation> Translation = LoadBytes("empty.po", "");
+    ASSERT_TRUE(Translation);
+    EXPECT_EQ(Translation->Translate("tfrmmain.tslist.caption", "list"), std::nullopt);
+}
+
+} // namespace

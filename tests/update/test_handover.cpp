@@ -1,0 +1,55 @@
+// Ending the program while the update check still runs: nothing waits for it, and a hand-over
+// that arrives after the message loop has ended never runs.
+
+#include "tests/common/childprocess.h"
+#include "tests/support/testca.h"
+#include "tests/support/testserver.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+using vxtest::ScriptedReply;
+using vxtest::TestServer;
+
+namespace {
+
+vxtest::TlsIdentity ServerIdentity()
+{
+    return {vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")};
+}
+
+TEST(Handover, AHangingCheckDoesNotDelayTheEnd)
+{
+    // Accepts the connection and never answers.
+    TestServer Server({ScriptedReply{"", 0ms, true}}, ServerIdentity(), 47443);
+    const auto Start = std::chrono::steady_clock::now();
+    const TChildResult Result =
+        RunChild(HANDOVERPROBE_PATH, {}, {"QT_QPA_PLATFORM=offscreen"}, 20000);
+    const auto Elapsed = std::chrono::steady_clock::now() - Start;
+    ASSERT_TRUE(Result.Exited);
+    EXPECT_EQ(Result.ExitCode, 0);
+    EXPECT_EQ(Result.Output, "loop ended\n");
+    EXPECT_LT(Elapsed, 10s); // the check itself would wait for the 30 s stall limit
+}
+
+TEST(Handover, AnOutcomeArrivingAfterTheLoopHasEndedIsNeverShown)
+{
+    // Answers after 300 ms, while the probe lingers after its loop has ended.
+    const std::string Body = "VERSION=1.2.0\nURL=u\n";
+    TestServer Server({ScriptedReply{vxtest::HttpResponse("HTTP/1.1 200 OK",
+                                                          {"Content-Length: " +
+                                                           std::to_string(Body.size())},
+                                                          Body),
+                                     300ms}},
+                      ServerIdentity(), 47443);
+    const TChildResult Result =
+        RunChild(HANDOVERPROBE_PATH, {"linger"}, {"QT_QPA_PLATFORM=offscreen"}, 20000);
+    ASSERT_TRUE(Result.Exited);
+    EXPECT_EQ(Result.ExitCode, 0);
+    EXPECT_EQ(Result.Output, "loop ended\n");
+    EXPECT_EQ(Server.ConnectionCount(), 1u);
+}
+
+} // namespace
