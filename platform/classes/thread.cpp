@@ -3,29 +3,50 @@
 #include "platform/classes/synchronize.h"
 
 #include <cstring>
+#include <semaphore>
+
+// Shared by the object and its operating-system thread, so that the thread can learn that the
+// object went away before it was ever started.
+struct TThread::TStartGate
+{
+    std::binary_semaphore Opened{0};
+    TThread* Thread = nullptr; // nullptr: the object is gone, nothing is to run
+};
 
 TThread::TThread(bool CreateSuspended, size_t StackSize)
+    : FGate(std::make_shared<TStartGate>())
 {
+    FGate->Thread = this;
     pthread_attr_t Attributes;
     pthread_attr_init(&Attributes);
     pthread_attr_setstacksize(&Attributes, StackSize);
     pthread_attr_setdetachstate(&Attributes, PTHREAD_CREATE_DETACHED);
-    int Error = pthread_create(&FHandle, &Attributes, &TThread::ThreadProc, this);
+    auto* ThreadsGate = new std::shared_ptr<TStartGate>(FGate);
+    pthread_t Handle;
+    const int Error = pthread_create(&Handle, &Attributes, &TThread::ThreadProc, ThreadsGate);
     pthread_attr_destroy(&Attributes);
-    if (Error != 0)
+    if (Error != 0) {
+        delete ThreadsGate;
         throw EThread("Thread creation error: " + std::string(std::strerror(Error)));
+    }
     if (!CreateSuspended)
         Start();
 }
 
-TThread::~TThread() = default;
+TThread::~TThread()
+{
+    if (!FStarted) {
+        FGate->Thread = nullptr;
+        FGate->Opened.release();
+    }
+}
 
 void TThread::Start()
 {
     if (FStarted)
         return;
     FStarted = true;
-    FStartSignal.release();
+    FGate->Opened.release();
 }
 
 void TThread::Synchronize(const std::function<void()>& Method)
@@ -33,10 +54,15 @@ void TThread::Synchronize(const std::function<void()>& Method)
     SynchronizeWithMainThread(Method);
 }
 
-void* TThread::ThreadProc(void* Self)
+void* TThread::ThreadProc(void* Gate)
 {
-    auto* Thread = static_cast<TThread*>(Self);
-    Thread->FStartSignal.acquire();
+    std::shared_ptr<TStartGate> StartGate = std::move(*static_cast<std::shared_ptr<TStartGate>*>(Gate));
+    delete static_cast<std::shared_ptr<TStartGate>*>(Gate);
+    StartGate->Opened.acquire();
+    TThread* Thread = StartGate->Thread;
+    StartGate.reset();
+    if (!Thread)
+        return nullptr;
     try {
         Thread->Execute();
     } catch (...) {

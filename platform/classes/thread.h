@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <functional>
-#include <semaphore>
+#include <memory>
 
 class EThread : public Exception
 {
@@ -25,6 +25,7 @@ public:
 
     // Raises EThread "Thread creation error: %s" when the thread cannot be made.
     explicit TThread(bool CreateSuspended, size_t StackSize = DefaultStackSize);
+    // Destroying a thread that was never started ends its operating-system thread unrun.
     ~TThread() override;
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
@@ -38,9 +39,9 @@ protected:
     void Synchronize(const std::function<void()>& Method);
 
 private:
-    static void* ThreadProc(void* Self);
+    struct TStartGate;
+    static void* ThreadProc(void* Gate);
 
-    pthread_t FHandle{};
-    std::binary_semaphore FStartSignal{0};
+    std::shared_ptr<TStartGate> FGate;
     bool FStarted = false;
 };

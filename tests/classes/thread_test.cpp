@@ -105,3 +105,18 @@ TEST(ThreadTest, TheWorkerWaitsWhileTheMainThreadServesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ThreadTest, AThreadDestroyedUnstartedNeverRuns)
+{
+    TProbe Probe;
+    auto* Thread = new TProbeThread(Probe, false);
+    Thread->FreeOnTerminate = false;
+    delete Thread;
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(CheckSynchronize());
+    EXPECT_FALSE(Probe.AfterSynchronize);
+}
+
+} // namespace
