@@ -2,7 +2,7 @@
  *
  * Starts PROGRAM and waits until it maps a top-level window whose WM_NAME or
  * _NET_WM_NAME is NAME. Then prints
- *     map_ms=<milliseconds from the start of PROGRAM to the mapping>
+ *     map_ms=<milliseconds from the start of PROGRAM to the mapping, one decimal>
  *          vmhwm_kb=<peak resident memory of PROGRAM at that moment>   (one line)
  *     pid=<process id of PROGRAM>
  * and exits with 0, leaving PROGRAM running (the caller ends it). Exits with 1,
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     for (;;) {
         if (take_events(display, root, name)) {
             double mapped = now_ms();
-            printf("map_ms=%.0f vmhwm_kb=%ld\npid=%ld\n", mapped - start, peak_rss_kb(pid),
+            printf("map_ms=%.1f vmhwm_kb=%ld\npid=%ld\n", mapped - start, peak_rss_kb(pid),
                    (long)pid);
             XCloseDisplay(display);
             return 0;

@@ -11,35 +11,35 @@
 
 Tdmsys* dmsys = nullptr;
 
-static const TRegisterPublishedClass<Tdmsys> PublishedTdmsys(
-    "Tdmsys",
-    {
-        PUBLISHED_FIELD(Tdmsys, mi99),
-        PUBLISHED_FIELD(Tdmsys, Separator2),
-        PUBLISHED_FIELD(Tdmsys, mi22),
-        PUBLISHED_FIELD(Tdmsys, mi21),
-        PUBLISHED_FIELD(Tdmsys, Separator1),
-        PUBLISHED_FIELD(Tdmsys, mi11),
-        PUBLISHED_FIELD(Tdmsys, pm),
-        PUBLISHED_FIELD(Tdmsys, rtcdp),
-        PUBLISHED_FIELD(Tdmsys, rtcfg),
-        PUBLISHED_FIELD(Tdmsys, rtchs),
-        PUBLISHED_FIELD(Tdmsys, rtcse),
-        PUBLISHED_FIELD(Tdmsys, ti),
-        PUBLISHED_FIELD(Tdmsys, ui),
-    },
-    {
-        PUBLISHED_METHOD(Tdmsys, DataModuleCreate),
-        PUBLISHED_METHOD(Tdmsys, mi99Click),
-    });
+static const TRegisterPublishedClass<Tdmsys>
+    PublishedTdmsys("Tdmsys",
+                    {
+                        PUBLISHED_FIELD(Tdmsys, mi99),
+                        PUBLISHED_FIELD(Tdmsys, Separator2),
+                        PUBLISHED_FIELD(Tdmsys, mi22),
+                        PUBLISHED_FIELD(Tdmsys, mi21),
+                        PUBLISHED_FIELD(Tdmsys, Separator1),
+                        PUBLISHED_FIELD(Tdmsys, mi11),
+                        PUBLISHED_FIELD(Tdmsys, pm),
+                        PUBLISHED_FIELD(Tdmsys, rtcdp),
+                        PUBLISHED_FIELD(Tdmsys, rtcfg),
+                        PUBLISHED_FIELD(Tdmsys, rtchs),
+                        PUBLISHED_FIELD(Tdmsys, rtcse),
+                        PUBLISHED_FIELD(Tdmsys, ti),
+                        PUBLISHED_FIELD(Tdmsys, ui),
+                    },
+                    {
+                        PUBLISHED_METHOD(Tdmsys, DataModuleCreate),
+                        PUBLISHED_METHOD(Tdmsys, mi99Click),
+                    });
 
 void Tdmsys::DataModuleCreate(TObject*)
 {
     SetDefaultLang("", "", "vantorix", true);
     conn = new TUniConnection(this);
-    const std::string ConnectString = Format(
-        "Provider Name=SQLite;Direct=True;Database=%s;Force Create Database=True;Login Prompt=False",
-        "system.dat");
+    const std::string ConnectString = Format("Provider Name=SQLite;Direct=True;Database=%s;Force "
+                                             "Create Database=True;Login Prompt=False",
+                                             "system.dat");
     conn->Connect(ConnectString);
     try {
         conn->ExecSQL("select * from sys_config");

@@ -137,8 +137,8 @@ void TCheckUpdateThread::Execute()
     FHasUpdate = CheckForUpdate(FInfo);
     if (FHasUpdate) {
         // Joined as UTF-16: bytes that are not UTF-8 come out as U+FFFD.
-        std::u16string Message = u"发现新版本 " + Utf8ToUtf16(FInfo.Version) + u"，下载地址：" +
-                                 Utf8ToUtf16(FInfo.URL);
+        std::u16string Message =
+            u"发现新版本 " + Utf8ToUtf16(FInfo.Version) + u"，下载地址：" + Utf8ToUtf16(FInfo.URL);
         if (!FInfo.Notes.empty())
             Message += u"（" + Utf8ToUtf16(FInfo.Notes) + u"）";
         FMessage = Utf16ToUtf8(Message);

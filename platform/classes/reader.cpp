@@ -135,8 +135,8 @@ TObjectNode ParseRootDescription(const std::string& ClassName)
 
 void TReader::UnknownProperty(const TComponent& Component, const std::string& PropName)
 {
-    throw EReadError("Error reading " + Component.Name + "." + PropName +
-                     ": Unknown property: \"" + PropName + "\"");
+    throw EReadError("Error reading " + Component.Name + "." + PropName + ": Unknown property: \"" +
+                     PropName + "\"");
 }
 
 void TReader::FixupReference(const std::string& Target, std::function<void(TComponent*)> Assign)

@@ -51,8 +51,8 @@ public:
     static void ReadRootComponent(TComponent& Root);
 
     // Gives every text property that Root's description stores to Translate, with its context
-    // "<root class>.<component>.<property>" in lower case (the root's own: "<root class>.<property>"),
-    // and stores the translations that come back.
+    // "<root class>.<component>.<property>" in lower case (the root's own: "<root
+    // class>.<property>"), and stores the translations that come back.
     using TTranslate = std::function<std::optional<std::string>(const std::string& Context,
                                                                 const std::string& Original)>;
     static void TranslateRootComponent(TComponent& Root, const TTranslate& Translate);

@@ -13,8 +13,7 @@ struct TThread::TStartGate
     TThread* Thread = nullptr; // nullptr: the object is gone, nothing is to run
 };
 
-TThread::TThread(bool CreateSuspended, size_t StackSize)
-    : FGate(std::make_shared<TStartGate>())
+TThread::TThread(bool CreateSuspended, size_t StackSize) : FGate(std::make_shared<TStartGate>())
 {
     FGate->Thread = this;
     pthread_attr_t Attributes;
@@ -56,7 +55,8 @@ void TThread::Synchronize(const std::function<void()>& Method)
 
 void* TThread::ThreadProc(void* Gate)
 {
-    std::shared_ptr<TStartGate> StartGate = std::move(*static_cast<std::shared_ptr<TStartGate>*>(Gate));
+    std::shared_ptr<TStartGate> StartGate =
+        std::move(*static_cast<std::shared_ptr<TStartGate>*>(Gate));
     delete static_cast<std::shared_ptr<TStartGate>*>(Gate);
     StartGate->Opened.acquire();
     TThread* Thread = StartGate->Thread;

@@ -73,9 +73,8 @@ void TApplication::Initialize()
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
 
     auto* Pump = new TSynchronizePump;
-    SetWakeMainThread([Pump] {
-        QCoreApplication::postEvent(Pump, new QEvent(TSynchronizePump::WakeEvent));
-    });
+    SetWakeMainThread(
+        [Pump] { QCoreApplication::postEvent(Pump, new QEvent(TSynchronizePump::WakeEvent)); });
     SetEventExceptionHandler([this](const std::exception& E) { HandleException(E); });
     WatchTerminationSignals([this] { Terminate(); });
     FInitialized = true;

@@ -80,8 +80,7 @@ void TCustomForm::Close()
         Hide();
 }
 
-void TCustomForm::SetProperty(const std::string& PropName, const TPropValue& Value,
-                              TReader& Reader)
+void TCustomForm::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
 {
     if (PropName == "Caption" && Value.Kind == TPropValue::vaString) {
         FCaption = Value.Text;
@@ -95,9 +94,8 @@ void TCustomForm::SetProperty(const std::string& PropName, const TPropValue& Val
     } else if (PropName == "LCLVersion" && Value.Kind == TPropValue::vaString) {
         FLCLVersion = Value.Text;
     } else if (PropName == "Menu" && Value.Kind == TPropValue::vaIdent) {
-        Reader.FixupReference(Value.Text, [this](TComponent* Target) {
-            FMenu = dynamic_cast<TMainMenu*>(Target);
-        });
+        Reader.FixupReference(
+            Value.Text, [this](TComponent* Target) { FMenu = dynamic_cast<TMainMenu*>(Target); });
     } else if (PropName == "OnCreate" && Value.Kind == TPropValue::vaIdent) {
         FOnCreate = Reader.MethodByName(Value.Text);
     } else {

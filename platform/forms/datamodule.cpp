@@ -9,8 +9,7 @@ void TDataModule::CreateFromDescription()
         FOnCreate(this);
 }
 
-void TDataModule::SetProperty(const std::string& PropName, const TPropValue& Value,
-                              TReader& Reader)
+void TDataModule::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
 {
     if (PropName == "OnCreate" && Value.Kind == TPropValue::vaIdent)
         FOnCreate = Reader.MethodByName(Value.Text);

@@ -28,8 +28,7 @@ QMessageBox::Icon IconOf(TMsgDlgType DlgType)
 TModalResult MessageDlg(const std::string& Caption, const std::string& Msg, TMsgDlgType DlgType,
                         std::initializer_list<TMsgDlgBtn> Buttons, long)
 {
-    QMessageBox Box(IconOf(DlgType), QString::fromStdString(Caption),
-                    QString::fromStdString(Msg));
+    QMessageBox Box(IconOf(DlgType), QString::fromStdString(Caption), QString::fromStdString(Msg));
     QPushButton* Yes = nullptr;
     QPushButton* No = nullptr;
     for (TMsgDlgBtn Button : Buttons) {

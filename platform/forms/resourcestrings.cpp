@@ -19,10 +19,22 @@ std::string ResourceString(const char* Name, const char* BuiltIn)
 
 } // namespace
 
-std::string rsMbOK() { return ResourceString("rsmbok", "确定(&O)"); }
-std::string rsMbAbort() { return ResourceString("rsmbabort", "中止"); }
-std::string rsMbYes() { return ResourceString("rsmbyes", "是(&Y)"); }
-std::string rsMbNo() { return ResourceString("rsmbno", "否(&N)"); }
+std::string rsMbOK()
+{
+    return ResourceString("rsmbok", "确定(&O)");
+}
+std::string rsMbAbort()
+{
+    return ResourceString("rsmbabort", "中止");
+}
+std::string rsMbYes()
+{
+    return ResourceString("rsmbyes", "是(&Y)");
+}
+std::string rsMbNo()
+{
+    return ResourceString("rsmbno", "否(&N)");
+}
 
 void SetResourceStringTranslator(TTextTranslator Translator_)
 {

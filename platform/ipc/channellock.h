@@ -8,7 +8,7 @@
 // lock two different files under one name.
 class TChannelLock
 {
-  public:
+public:
     // Waits at most TimeoutMs for the lock.
     TChannelLock(const std::string& Path, int TimeoutMs);
     ~TChannelLock();
@@ -19,7 +19,7 @@ class TChannelLock
     // Why the lock was not had, when it was not.
     const std::string& Failure() const { return FFailure; }
 
-  private:
+private:
     int FFd = -1;
     bool FLocked = false;
     std::string FFailure;

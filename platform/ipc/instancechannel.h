@@ -15,7 +15,7 @@ std::string ChannelDirectory();
 // exchanged. Lives in the main thread, whose event loop serves the socket.
 class TInstanceChannel
 {
-  public:
+public:
     // Listens on the channel and returns it, or returns nullptr when a running instance already
     // holds it. Raises Exception when the channel can be neither found nor set up.
     static std::unique_ptr<TInstanceChannel> Claim(const std::string& ChannelName);
@@ -25,7 +25,7 @@ class TInstanceChannel
     TInstanceChannel(const TInstanceChannel&) = delete;
     TInstanceChannel& operator=(const TInstanceChannel&) = delete;
 
-  private:
+private:
     TInstanceChannel(std::unique_ptr<QLocalServer> Server, std::string LockPath);
 
     std::unique_ptr<QLocalServer> FServer;

@@ -25,9 +25,8 @@ void TUniqueInstance::Loaded()
         return;
     }
     // The channel outlives this component: it is released when the program finalises.
-    AddFinalization([Held = std::shared_ptr<TInstanceChannel>(std::move(Channel))]() mutable {
-        Held.reset();
-    });
+    AddFinalization(
+        [Held = std::shared_ptr<TInstanceChannel>(std::move(Channel))]() mutable { Held.reset(); });
 }
 
 void TUniqueInstance::SetProperty(const std::string& PropName, const TPropValue& Value,

@@ -7,7 +7,7 @@
 // Raised by TFPHTTPClient for every failed request.
 class EHTTPClient : public Exception
 {
-  public:
+public:
     using Exception::Exception;
 };
 
@@ -15,7 +15,7 @@ class EHTTPClient : public Exception
 // after the answer, no proxy, no credentials, no cookies, no content decoding.
 class TFPHTTPClient
 {
-  public:
+public:
     TFPHTTPClient();
     ~TFPHTTPClient();
     TFPHTTPClient(const TFPHTTPClient&) = delete;

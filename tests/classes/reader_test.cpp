@@ -29,8 +29,7 @@ public:
         Events.push_back("loaded " + Name);
     }
     void SetParentComponent(TComponent* Parent) override { ParentSeen = Parent; }
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
-                     TReader& Reader) override
+    void SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader) override
     {
         if (PropName == "Buddy")
             Reader.FixupReference(Value.Text, [this](TComponent* Target) { Buddy = Target; });
@@ -60,8 +59,7 @@ public:
         TComponent::Loaded();
         Events.push_back("loaded " + Name);
     }
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
-                     TReader& Reader) override
+    void SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader) override
     {
         if (PropName == "OnPing")
             OnPing = Reader.MethodByName(Value.Text);
@@ -69,11 +67,11 @@ public:
             TComponent::SetProperty(PropName, Value, Reader);
     }
 };
-const TRegisterPublishedClass<TTestRoot> PublishTestRoot(
-    "TTestRoot",
-    {PUBLISHED_FIELD(TTestRoot, first), PUBLISHED_FIELD(TTestRoot, second),
-     PUBLISHED_FIELD(TTestRoot, grandchild)},
-    {PUBLISHED_METHOD(TTestRoot, RootPing)});
+const TRegisterPublishedClass<TTestRoot> PublishTestRoot("TTestRoot",
+                                                         {PUBLISHED_FIELD(TTestRoot, first),
+                                                          PUBLISHED_FIELD(TTestRoot, second),
+                                                          PUBLISHED_FIELD(TTestRoot, grandchild)},
+                                                         {PUBLISHED_METHOD(TTestRoot, RootPing)});
 
 // Roots whose descriptions are broken in one way each, and one without a description.
 struct TBadClassRoot : TComponent
@@ -111,9 +109,9 @@ TEST_F(ReaderTest, LoadedRunsForTheRootFirstThenInTheOrderReadingEnded)
 {
     TTestRoot Root(nullptr);
     TReader::ReadRootComponent(Root);
-    EXPECT_EQ(Events, (std::vector<std::string>{"loaded testroot", "loaded grandchild",
-                                                "loaded firstchild", "loaded first",
-                                                "loaded second"}));
+    EXPECT_EQ(Events,
+              (std::vector<std::string>{"loaded testroot", "loaded grandchild", "loaded firstchild",
+                                        "loaded first", "loaded second"}));
     EXPECT_FALSE(Root.Loading());
     EXPECT_FALSE(Root.first->Loading());
 }
@@ -210,14 +208,16 @@ TEST_F(ReaderTest, TranslationReachesEveryStoredTextWithItsContext)
     TReader::ReadRootComponent(Root);
     std::vector<std::string> Asked;
     TReader::TranslateRootComponent(
-        Root, [&Asked](const std::string& Context,
-                       const std::string& Original) -> std::optional<std::string> {
+        Root,
+        [&Asked](const std::string& Context,
+                 const std::string& Original) -> std::optional<std::string> {
             Asked.push_back(Context + "=" + Original);
             if (Context == "ttestroot.second.caption")
                 return "translated";
             return std::nullopt;
         });
-    EXPECT_EQ(Asked, (std::vector<std::string>{"ttestroot.second.caption=caf\xC3\xA9 \xE4\xBD\xA0's"}));
+    EXPECT_EQ(Asked,
+              (std::vector<std::string>{"ttestroot.second.caption=caf\xC3\xA9 \xE4\xBD\xA0's"}));
     EXPECT_EQ(Root.second->Caption, "translated");
 }
 

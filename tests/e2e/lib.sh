@@ -398,6 +398,100 @@ e2e_close_window()
     "$E2E_TOOLS/wmclose" "$1"
 }
 
+# e2e_focused WINDOW: succeeds while WINDOW has the keyboard focus.
+e2e_focused()
+{
+    [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
+}
+
+# e2e_focus WINDOW: gives WINDOW the keyboard focus (Qt takes it by itself
+# when it shows a window, but without a window manager nobody guarantees it)
+# and waits until the X server reports it; returns 1 when it does not get it.
+e2e_focus()
+{
+    e2e_focused "$1" && return 0
+    xdotool windowfocus "$1" 2>/dev/null || true
+    e2e_wait_until 3 e2e_focused "$1"
+}
+
+# e2e_keys WINDOW KEY...: types the keys (xdotool names such as Return,
+# Escape, Tab, alt+n) into WINDOW once it has the keyboard focus.
+e2e_keys()
+{
+    local window=$1
+    shift
+    e2e_focus "$window" || e2e_fail "window $window did not get the keyboard focus"
+    xdotool key --delay 50 "$@"
+}
+
+# e2e_window_name WINDOW: prints the title of WINDOW (UTF-8).
+e2e_window_name()
+{
+    xdotool getwindowname "$1" 2>/dev/null
+}
+
+E2E_WATCH_PINGS=0
+
+# A property change on the root window travels through the X server in order
+# with the map events, so once the watcher has printed it, it has printed
+# every map that happened before.
+e2e_watch_ping_seen()
+{
+    grep -q "_E2E_WATCH_$2" "$E2E_DIR/$1.log" 2>/dev/null
+}
+
+e2e_watch_ping()
+{
+    xprop -root -f "_E2E_WATCH_$2" 8s -set "_E2E_WATCH_$2" 1 2>/dev/null || true
+    e2e_watch_ping_seen "$1" "$2"
+}
+
+e2e_watch_sync()
+{
+    E2E_WATCH_PINGS=$((E2E_WATCH_PINGS + 1))
+    e2e_wait_until 5 e2e_watch_ping "$1" "$E2E_WATCH_PINGS" ||
+        e2e_fail "the window watcher $1 does not answer"
+}
+
+# e2e_watch_maps NAME: starts a watcher (xev on the root window) that records
+# every window shown on the screen from now on, and returns once it records.
+e2e_watch_maps()
+{
+    command -v xev >/dev/null || e2e_fail "missing command xev"
+    e2e_start "$1" stdbuf -oL xev -root -event substructure -event property
+    e2e_watch_sync "$1"
+}
+
+# e2e_mapped_windows NAME: prints the ids of the top-level windows that were
+# shown since the watcher NAME started, one per map, in order. Popup menus
+# and tray icons (override-redirect windows) are left out.
+e2e_mapped_windows()
+{
+    e2e_watch_sync "$1"
+    awk '
+        /^MapNotify event/ { map = 1; next }
+        map && /override NO/ {
+            if (match($0, /window 0x[0-9a-fA-F]+/))
+                print substr($0, RSTART + 7, RLENGTH - 7)
+        }
+        { map = 0 }' "$E2E_DIR/$1.log" | while read -r window; do
+        printf '%d\n' "$window"
+    done
+}
+
+# e2e_mapped_count NAME: prints how many top-level windows were shown since
+# the watcher NAME started; prints nothing when the watcher does not answer.
+e2e_mapped_count()
+{
+    local windows
+    windows=$(e2e_mapped_windows "$1") || return 1
+    if [[ -z "$windows" ]]; then
+        echo 0
+    else
+        wc -l <<<"$windows"
+    fi
+}
+
 # e2e_screenshot FILE: saves the whole screen as an image (PNG by the name).
 e2e_screenshot()
 {

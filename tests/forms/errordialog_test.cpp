@@ -26,7 +26,8 @@ TEST(ErrorDialogTest, AnsweringTheDialogDecidesTheExitCode)
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Args.at(0) + " " + (Case.Args.size() > 1 ? Case.Args[1] : ""));
-        const TChildResult Result = RunChild(STARTPROBE_PATH, Case.Args, {"QT_QPA_PLATFORM=offscreen"}, 20000);
+        const TChildResult Result =
+            RunChild(STARTPROBE_PATH, Case.Args, {"QT_QPA_PLATFORM=offscreen"}, 20000);
         ASSERT_TRUE(Result.Exited);
         EXPECT_EQ(Result.ExitCode, Case.ExitCode);
         if (!Case.DialogShown) {

@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
 {
     RunProgram(argc, argv, [] {
         const std::vector<std::string>& Args = ProgramArguments();
-        const std::string Where = Args.at(0);  // start, terminated, handler
+        const std::string Where = Args.at(0); // start, terminated, handler
         const std::string Answer = Args.size() > 1 ? Args[1] : "";
         Application->Initialize();
         if (Where == "terminated") {

@@ -9,7 +9,7 @@
 // The ipc_claimer helper running in its own process, with its own environment.
 class TClaimerProcess
 {
-  public:
+public:
     // Starts the helper on Channel with XDG_RUNTIME_DIR set to RuntimeDir, or unset when
     // RuntimeDir is empty; TmpDir, when given, becomes its TMPDIR.
     TClaimerProcess(const QString& Channel, const QString& RuntimeDir,
@@ -26,6 +26,6 @@ class TClaimerProcess
     qint64 Pid() const { return FProcess.processId(); }
     QString Errors() { return QString::fromUtf8(FProcess.readAllStandardError()); }
 
-  private:
+private:
     QProcess FProcess;
 };

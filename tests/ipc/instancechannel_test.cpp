@@ -40,7 +40,7 @@ struct InstanceChannelTest : testing::Test
 // Opens connections to a listening socket without taking part in them, until its queue is full.
 class TQueueFiller
 {
-  public:
+public:
     explicit TQueueFiller(const QString& SocketPath)
     {
         sockaddr_un Address{};
@@ -64,7 +64,7 @@ class TQueueFiller
     }
     bool Full() const { return FFull; }
 
-  private:
+private:
     std::vector<int> FFds;
     bool FFull = false;
 };

@@ -7,7 +7,7 @@
 // Sets (or, given nullopt, unsets) an environment variable of this process for one scope.
 class TScopedEnv
 {
-  public:
+public:
     TScopedEnv(const char* Name, const std::optional<std::string>& Value) : FName(Name)
     {
         if (const char* Old = std::getenv(Name))
@@ -18,7 +18,7 @@ class TScopedEnv
     TScopedEnv(const TScopedEnv&) = delete;
     TScopedEnv& operator=(const TScopedEnv&) = delete;
 
-  private:
+private:
     void Apply(const std::optional<std::string>& Value)
     {
         if (Value)

@@ -31,7 +31,7 @@ std::uint16_t ClosedPort()
 // Sets environment variables for the life of the object and restores them afterwards.
 class ScopedEnvironment
 {
-  public:
+public:
     explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& Values)
     {
         for (const auto& [Name, Value] : Values) {
@@ -50,7 +50,7 @@ class ScopedEnvironment
         }
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
 };
 

@@ -41,17 +41,16 @@ TEST(DataModule, ComponentsLoadInReadingOrderAndGoNewestFirst)
     TComponent::SetTrace(nullptr);
     dmsys = nullptr;
 
-    EXPECT_EQ(Loaded, (std::vector<std::string>{
-                          "loaded dmsys", "loaded mi11", "loaded Separator1", "loaded mi21",
-                          "loaded mi22", "loaded Separator2", "loaded mi99", "loaded pm",
-                          "loaded ti", "loaded ui", "loaded rtchs", "loaded rtcdp",
-                          "loaded rtcfg", "loaded rtcse"}));
+    EXPECT_EQ(Loaded, (std::vector<std::string>{"loaded dmsys", "loaded mi11", "loaded Separator1",
+                                                "loaded mi21", "loaded mi22", "loaded Separator2",
+                                                "loaded mi99", "loaded pm", "loaded ti",
+                                                "loaded ui", "loaded rtchs", "loaded rtcdp",
+                                                "loaded rtcfg", "loaded rtcse"}));
     EXPECT_EQ(Destroyed, (std::vector<std::string>{
                              "destroy dmsys", "destroy conn", "destroy rtcse", "destroy rtcfg",
                              "destroy rtcdp", "destroy rtchs", "destroy ui", "destroy ti",
-                             "destroy mi99", "destroy Separator2", "destroy mi22",
-                             "destroy mi21", "destroy Separator1", "destroy mi11",
-                             "destroy pm"}));
+                             "destroy mi99", "destroy Separator2", "destroy mi22", "destroy mi21",
+                             "destroy Separator1", "destroy mi11", "destroy pm"}));
 }
 
 TEST(DataModule, StoredValuesAndLinks)

@@ -59,12 +59,22 @@ TEST_F(MainWindowTest, EveryPublishedFieldIsBoundToItsComponent)
 {
     Tfrmmain* F = Build(120);
     const std::vector<std::pair<TComponent*, std::string>> Fields = {
-        {F->HtmlViewer1, "HtmlViewer1"}, {F->mmolog, "mmolog"},     {F->mmoinfo, "mmoinfo"},
-        {F->mm, "mm"},                   {F->pcdb, "pcdb"},         {F->pc, "pc"},
-        {F->Splitter1, "Splitter1"},     {F->StatusBar1, "StatusBar1"},
-        {F->TabSheet1, "TabSheet1"},     {F->tsWelcome, "tsWelcome"}, {F->tfedb, "tfedb"},
-        {F->tsdb, "tsdb"},               {F->tfelist, "tfelist"},   {F->tvlist, "tvlist"},
-        {F->tslist, "tslist"},           {F->tvdb, "tvdb"},
+        {F->HtmlViewer1, "HtmlViewer1"},
+        {F->mmolog, "mmolog"},
+        {F->mmoinfo, "mmoinfo"},
+        {F->mm, "mm"},
+        {F->pcdb, "pcdb"},
+        {F->pc, "pc"},
+        {F->Splitter1, "Splitter1"},
+        {F->StatusBar1, "StatusBar1"},
+        {F->TabSheet1, "TabSheet1"},
+        {F->tsWelcome, "tsWelcome"},
+        {F->tfedb, "tfedb"},
+        {F->tsdb, "tsdb"},
+        {F->tfelist, "tfelist"},
+        {F->tvlist, "tvlist"},
+        {F->tslist, "tslist"},
+        {F->tvdb, "tvdb"},
     };
     for (const auto& [Component, Name] : Fields) {
         ASSERT_NE(Component, nullptr) << Name;
@@ -106,10 +116,20 @@ TEST_F(MainWindowTest, LayoutAtDesignDensityAndAtFourFifths)
         TRect Client, StatusBar, Log, Left, Splitter, Right;
     };
     const std::vector<TCase> Cases = {
-        {120, {314, 145, 853, 671}, {0, 642, 853, 29}, {0, 529, 853, 113}, {0, 0, 250, 529},
-         {250, 0, 6, 529}, {256, 0, 597, 529}},
-        {96, {314, 145, 682, 537}, {0, 514, 682, 23}, {0, 424, 682, 90}, {0, 0, 200, 424},
-         {200, 0, 5, 424}, {205, 0, 477, 424}},
+        {120,
+         {314, 145, 853, 671},
+         {0, 642, 853, 29},
+         {0, 529, 853, 113},
+         {0, 0, 250, 529},
+         {250, 0, 6, 529},
+         {256, 0, 597, 529}},
+        {96,
+         {314, 145, 682, 537},
+         {0, 514, 682, 23},
+         {0, 424, 682, 90},
+         {0, 0, 200, 424},
+         {200, 0, 5, 424},
+         {205, 0, 477, 424}},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.PixelsPerInch);
@@ -136,9 +156,9 @@ TEST_F(MainWindowTest, LayoutAtDesignDensityAndAtFourFifths)
             const QSize Page = Sheet->Widget()->size();
             EXPECT_EQ(RectOf(Filter),
                       (TRect{Spacing, Spacing, Page.width() - 2 * Spacing, FilterHeight}));
-            EXPECT_EQ(RectOf(Tree), (TRect{Spacing, 2 * Spacing + FilterHeight,
-                                           Page.width() - 2 * Spacing,
-                                           Page.height() - 3 * Spacing - FilterHeight}));
+            EXPECT_EQ(RectOf(Tree),
+                      (TRect{Spacing, 2 * Spacing + FilterHeight, Page.width() - 2 * Spacing,
+                             Page.height() - 3 * Spacing - FilterHeight}));
         }
         Window.reset();
     }

@@ -36,11 +36,10 @@ public:
             QuestionIcon = Box->icon() == QMessageBox::Question;
             for (QAbstractButton* Button : Box->buttons())
                 if (!Button->isHidden())
-                    Buttons += Button->text().toStdString() +
-                               (Button == static_cast<QAbstractButton*>(Box->defaultButton())
-                                    ? "*"
-                                    : "") +
-                               ";";
+                    Buttons +=
+                        Button->text().toStdString() +
+                        (Button == static_cast<QAbstractButton*>(Box->defaultButton()) ? "*" : "") +
+                        ";";
             if (Answer == "esc") {
                 QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(Box, &Esc);
@@ -201,17 +200,24 @@ TEST(OpenURLTest, OnlyHttpAndHttpsAddressesAreHandedOn)
         bool Opened;
     };
     const std::vector<TCase> Cases = {
-        {"https://dl.test/a b", true}, {"http://dl.test/", true},   {"HTTPS://dl.test/", true},
-        {"file:///etc/passwd", false}, {"FILE:///tmp/x", false},    {"/usr/bin/xterm", false},
-        {"", false},                   {"javascript:alert(1)", false}, {"ftp://dl.test/", false},
-        {" https://dl.test/", false},  {"-e https://dl.test/", false}, {"dl.test/x", false},
+        {"https://dl.test/a b", true},
+        {"http://dl.test/", true},
+        {"HTTPS://dl.test/", true},
+        {"file:///etc/passwd", false},
+        {"FILE:///tmp/x", false},
+        {"/usr/bin/xterm", false},
+        {"", false},
+        {"javascript:alert(1)", false},
+        {"ftp://dl.test/", false},
+        {" https://dl.test/", false},
+        {"-e https://dl.test/", false},
+        {"dl.test/x", false},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.URL);
         BrowserStandIn Browser;
         EXPECT_EQ(OpenURL(Case.URL), Case.Opened);
-        EXPECT_EQ(Browser.Log(Case.Opened ? 5000 : 100),
-                  Case.Opened ? Case.URL + "\nEND\n" : "");
+        EXPECT_EQ(Browser.Log(Case.Opened ? 5000 : 100), Case.Opened ? Case.URL + "\nEND\n" : "");
     }
 }
 

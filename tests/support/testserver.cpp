@@ -67,7 +67,7 @@ bool WaitFor(int Socket, short Events, int StopFd, Clock::time_point Deadline)
 // One accepted connection, plain or over TLS, on a non-blocking socket.
 class Connection
 {
-  public:
+public:
     Connection(int Socket, SSL_CTX* Tls, int StopFd) : FSocket(Socket), FStopFd(StopFd)
     {
         if (Tls != nullptr) {
@@ -164,7 +164,7 @@ class Connection
         }
     }
 
-  private:
+private:
     // Repeats a non-blocking OpenSSL call until it succeeds (true) or fails for good (false).
     template <typename Call> bool Retry(Call Operation)
     {

@@ -35,7 +35,7 @@ struct TlsIdentity
 // is destroyed, so a test cannot hang on it.
 class TestServer
 {
-  public:
+public:
     // Port 0 picks a free ephemeral port; a fixed port is bound with SO_REUSEADDR.
     explicit TestServer(std::vector<ScriptedReply> Script,
                         std::optional<TlsIdentity> Tls = std::nullopt, std::uint16_t Port = 0);
@@ -51,7 +51,7 @@ class TestServer
     std::vector<std::string> ServerNames() const;
     std::size_t ConnectionCount() const;
 
-  private:
+private:
     void AcceptLoop();
     void Serve(int Socket, std::size_t Index);
 
@@ -77,7 +77,7 @@ class TestServer
 // drops further connection requests.
 class UnansweredPort
 {
-  public:
+public:
     UnansweredPort();
     ~UnansweredPort();
     UnansweredPort(const UnansweredPort&) = delete;
@@ -85,7 +85,7 @@ class UnansweredPort
 
     std::uint16_t Port() const { return FPort; }
 
-  private:
+private:
     int FListener = -1;
     std::vector<int> FFillers;
     std::uint16_t FPort = 0;

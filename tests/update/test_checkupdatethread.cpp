@@ -51,8 +51,8 @@ TOutcome RunCheck(bool ThrowFromDoneEvent = false)
     auto* Check = new TObservedCheck(Destroyed);
     Check->FOnDone = [&Outcome, ThrowFromDoneEvent](TObject* Sender) {
         auto* Done = static_cast<TCheckUpdateThread*>(Sender);
-        Outcome = {true, std::this_thread::get_id(), Done->FHasUpdate, Done->FMessage,
-                   Done->FInfo.Version, Done->FInfo.URL};
+        Outcome = {true,           std::this_thread::get_id(), Done->FHasUpdate,
+                   Done->FMessage, Done->FInfo.Version,        Done->FInfo.URL};
         if (ThrowFromDoneEvent)
             throw Exception("from the done event");
     };
@@ -87,14 +87,18 @@ TEST(CheckUpdateThread, OutcomeMessagesByteForByte)
         std::string Message;
     };
     const std::vector<TCase> Cases = {
-        {"newer with notes", "VERSION=1.2.0\nURL=https://dl.test/get it\nNOTES=修复若干问题\n", true,
-         "发现新版本 1.2.0，下载地址：https://dl.test/get it（修复若干问题）"},
+        {"newer with notes", "VERSION=1.2.0\nURL=https://dl.test/get it\nNOTES=修复若干问题\n",
+         true, "发现新版本 1.2.0，下载地址：https://dl.test/get it（修复若干问题）"},
         {"newer without notes", "VERSION=1.2.0\r\nURL=https://dl.test/x\r\n", true,
          "发现新版本 1.2.0，下载地址：https://dl.test/x"},
         {"notes of blanks only", "VERSION=1.2.0\nURL=u\nNOTES=  \t\n", true,
          "发现新版本 1.2.0，下载地址：u"},
-        {"invalid UTF-8 in the notes", "VERSION=1.2.0\nURL=u\nNOTES=a\xFF" "b\n", true,
-         "发现新版本 1.2.0，下载地址：u（a\xEF\xBF\xBD" "b）"},
+        {"invalid UTF-8 in the notes",
+         "VERSION=1.2.0\nURL=u\nNOTES=a\xFF"
+         "b\n",
+         true,
+         "发现新版本 1.2.0，下载地址：u（a\xEF\xBF\xBD"
+         "b）"},
         {"equal version", "VERSION=0.1.0\nURL=u\n", false, UpToDate},
         {"lower version", "VERSION=0.0.9\nURL=u\n", false, UpToDate},
         {"a pre-release part counts 0", "VERSION=0.1.1-beta\nURL=u\n", false, UpToDate},

@@ -38,10 +38,9 @@ TEST(Handover, AnOutcomeArrivingAfterTheLoopHasEndedIsNeverShown)
 {
     // Answers after 300 ms, while the probe lingers after its loop has ended.
     const std::string Body = "VERSION=1.2.0\nURL=u\n";
-    TestServer Server({ScriptedReply{vxtest::HttpResponse("HTTP/1.1 200 OK",
-                                                          {"Content-Length: " +
-                                                           std::to_string(Body.size())},
-                                                          Body),
+    TestServer Server({ScriptedReply{vxtest::HttpResponse(
+                                         "HTTP/1.1 200 OK",
+                                         {"Content-Length: " + std::to_string(Body.size())}, Body),
                                      300ms}},
                       ServerIdentity(), 47443);
     const TChildResult Result =

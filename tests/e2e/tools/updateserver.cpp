@@ -25,9 +25,9 @@ int main(int argc, char* argv[])
         std::ifstream File(Args[1], std::ios::binary);
         std::stringstream Body;
         Body << File.rdbuf();
-        Reply.Bytes = vxtest::HttpResponse(
-            "HTTP/1.1 200 OK", {"Content-Length: " + std::to_string(Body.str().size())},
-            Body.str());
+        Reply.Bytes = vxtest::HttpResponse("HTTP/1.1 200 OK",
+                                           {"Content-Length: " + std::to_string(Body.str().size())},
+                                           Body.str());
     } else if (Args.size() == 1 && Args[0] == "hang") {
         Reply.KeepOpen = true;
     } else {
@@ -35,10 +35,10 @@ int main(int argc, char* argv[])
         return 2;
     }
     // Every start of the program makes one request; a few hundred cover any test run.
-    vxtest::TestServer Server(std::vector<vxtest::ScriptedReply>(500, Reply),
-                              vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"),
-                                                  vxtest::TestCaFile("server.key")},
-                              Port);
+    vxtest::TestServer Server(
+        std::vector<vxtest::ScriptedReply>(500, Reply),
+        vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")},
+        Port);
     std::cout << "ready" << std::endl;
     size_t Seen = 0;
     for (;;) {
