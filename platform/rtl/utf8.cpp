@@ -43,6 +43,18 @@ void AppendUtf16(std::u16string& Out, char32_t CodePoint)
     Out += static_cast<char16_t>(0xDC00 + (CodePoint & 0x3FF));
 }
 
+bool IsHighSurrogate(char16_t C)
+{
+    return C >= 0xD800 && C <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t C)
+{
+    return C >= 0xDC00 && C <= 0xDFFF;
+}
+
+} // namespace
+
 void AppendUtf8(std::string& Out, char32_t CodePoint)
 {
     if (CodePoint < 0x80) {
@@ -61,18 +73,6 @@ void AppendUtf8(std::string& Out, char32_t CodePoint)
         Out += static_cast<char>(0x80 | (CodePoint & 0x3F));
     }
 }
-
-bool IsHighSurrogate(char16_t C)
-{
-    return C >= 0xD800 && C <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t C)
-{
-    return C >= 0xDC00 && C <= 0xDFFF;
-}
-
-} // namespace
 
 std::u16string Utf8ToUtf16(const std::string& S)
 {

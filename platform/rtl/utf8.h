@@ -14,3 +14,6 @@ std::u16string Utf8ToUtf16(const std::string& S);
 
 // A surrogate without its partner becomes U+FFFD (EF BF BD).
 std::string Utf16ToUtf8(const std::u16string& S);
+
+// Appends the UTF-8 form of one code point (at most U+10FFFF).
+void AppendUtf8(std::string& Out, char32_t CodePoint);
