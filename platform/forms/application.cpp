@@ -76,7 +76,13 @@ void TApplication::Initialize()
     SetWakeMainThread(
         [Pump] { QCoreApplication::postEvent(Pump, new QEvent(TSynchronizePump::WakeEvent)); });
     SetEventExceptionHandler([this](const std::exception& E) { HandleException(E); });
-    WatchTerminationSignals([this] { Terminate(); });
+    WatchTerminationSignals([this] {
+        Terminate();
+        // A question left open would hold the loop: the session is ending, so it closes
+        // unanswered, as its close box would.
+        if (QWidget* Modal = QApplication::activeModalWidget())
+            Modal->close();
+    });
     FInitialized = true;
 }
 

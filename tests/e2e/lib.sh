@@ -150,13 +150,17 @@ e2e_start_tray()
 
 # e2e_start NAME COMMAND...: runs COMMAND in the background in the current
 # folder with its output in $E2E_DIR/NAME.log; its exit code lands in
-# $E2E_DIR/NAME.rc when it ends. NAME is how the other helpers refer to it.
+# $E2E_DIR/NAME.rc when it ends. NAME is how the other helpers refer to it,
+# so each program of a test gets a name of its own.
 # Call it directly, not in a command substitution, so that the cleanup knows
 # the program.
 e2e_start()
 {
-    local name=$1
+    local name=$1 used
     shift
+    for used in "${E2E_STARTED_NAMES[@]}"; do
+        [[ "$used" != "$name" ]] || e2e_fail "e2e_start: the name $name is already taken"
+    done
     rm -f "$E2E_DIR/$name.pid" "$E2E_DIR/$name.rc"
     (
         "$@" </dev/null >"$E2E_DIR/$name.log" 2>&1 &
@@ -490,6 +494,51 @@ e2e_mapped_count()
     else
         wc -l <<<"$windows"
     fi
+}
+
+# The port of the stand-in update server, fixed in the loopback build.
+E2E_UPDATE_PORT=47443
+
+# e2e_port_listening PORT: succeeds while some program listens on the TCP
+# port PORT of this machine (read from /proc, without connecting to it).
+e2e_port_listening()
+{
+    local hex
+    hex=$(printf '%04X' "$1")
+    awk -v port=":$hex" '$4 == "0A" && substr($2, length($2) - 4) == port { found = 1 }
+                         END { exit !found }' /proc/net/tcp /proc/net/tcp6 2>/dev/null
+}
+
+e2e_port_free()
+{
+    ! e2e_port_listening "$1"
+}
+
+e2e_update_server_ready()
+{
+    grep -qx ready "$E2E_DIR/$1.log" 2>/dev/null
+}
+
+# e2e_start_update_server NAME SERVER ARG...: starts the stand-in update
+# server SERVER with ARG... (serve FILE, or hang) as NAME, once no other
+# program holds its port (waiting up to 60 s: tests outside this run may use
+# it), and waits until it listens.
+e2e_start_update_server()
+{
+    local name=$1
+    shift
+    e2e_wait_until 60 e2e_port_free "$E2E_UPDATE_PORT" ||
+        e2e_fail "port $E2E_UPDATE_PORT stays taken by another program"
+    e2e_start "$name" "$@"
+    e2e_wait_until 10 e2e_update_server_ready "$name" ||
+        e2e_fail "the update server did not start: $(cat "$E2E_DIR/$name.log")"
+}
+
+# e2e_update_connections NAME: prints how many connections the update server
+# NAME has accepted.
+e2e_update_connections()
+{
+    grep -c '^connection ' "$E2E_DIR/$1.log" || true
 }
 
 # e2e_screenshot FILE: saves the whole screen as an image (PNG by the name).

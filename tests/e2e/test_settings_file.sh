@@ -1,0 +1,139 @@
+#!/bin/bash
+# The real program, built against the loopback update server, started where
+# "system.dat" is a text file: the error dialog "vantorix" comes up instead of
+# the main window; OK, Escape and the close box end the program with exit code
+# 217, Abort with 0; the file stays byte for byte as it was and no update check
+# reaches the server (which publishes a newer release, so a check would also
+# ask a question). A second instance with such a file shows no dialog and ends
+# with 217.
+#
+#   test_settings_file.sh TOOLS_DIR PROGRAM UPDATESERVER
+#
+# PROGRAM is the loopback build of vantorix; UPDATESERVER the stand-in server
+# (fixed port 47443).
+set -euo pipefail
+
+source "$(dirname "$0")/lib.sh"
+
+[[ $# == 3 ]] || {
+    echo "usage: $0 TOOLS_DIR PROGRAM UPDATESERVER" >&2
+    exit 2
+}
+program=$(realpath "$2")
+server=$(realpath "$3")
+class=$(basename "$program")
+main='^frmmain$'
+dialog_title=vantorix
+question='^发现新版本 1\.2\.0$'
+
+e2e_init "$1"
+e2e_start_display
+e2e_start_tray
+
+connections()
+{
+    e2e_update_connections server
+}
+
+has_connections()
+{
+    (($(connections) >= $1))
+}
+
+printf 'VERSION=1.2.0\nURL=https://dl.test/x\n' >"$E2E_DIR/release.txt"
+e2e_start_update_server server "$server" serve "$E2E_DIR/release.txt"
+
+# start_with_text_file RUN: starts the program in a fresh working folder whose
+# system.dat is a text file, keeping a copy of the file to compare with.
+start_with_text_file()
+{
+    mkdir "$E2E_DIR/$1"
+    printf 'not a database\n' >"$E2E_DIR/$1/system.dat"
+    cp -p "$E2E_DIR/$1/system.dat" "$E2E_DIR/$1.original"
+    cd "$E2E_DIR/$1"
+    e2e_start "$1" "$program"
+    cd "$E2E_DIR"
+}
+
+expect_file_unchanged()
+{
+    cmp -s "$E2E_DIR/$1/system.dat" "$E2E_DIR/$1.original" ||
+        e2e_fail "$1: system.dat changed: $(od -c "$E2E_DIR/$1/system.dat" | head -n 3)"
+    [[ "$(find "$E2E_DIR/$1" -mindepth 1 | wc -l)" == 1 ]] ||
+        e2e_fail "$1: the program left files beside system.dat: $(ls -A "$E2E_DIR/$1")"
+}
+
+# answer RUN EXPECTED_CODE KEYS...: runs the program against a text-file
+# system.dat and answers the error dialog with KEYS ("close" for the window
+# manager's close box).
+answer()
+{
+    local run=$1 expected=$2 dialog code
+    shift 2
+    e2e_watch_maps "maps-$run"
+    start_with_text_file "$run"
+    dialog=$(e2e_wait_window "^$dialog_title\$" 10) || e2e_fail "$run: no error dialog appeared"
+    [[ "$(e2e_window_name "$dialog")" == "$dialog_title" ]] ||
+        e2e_fail "$run: the dialog is titled '$(e2e_window_name "$dialog")', expected '$dialog_title'"
+    e2e_window_not_shown "$main" || e2e_fail "$run: the main window is shown with the error dialog"
+    # The half-built data module took its tray icon with it.
+    e2e_wait_no_tray_icon "$class" 3 || e2e_fail "$run: a tray icon is there with the error dialog"
+    if [[ "$1" == close ]]; then
+        e2e_close_window "$dialog"
+    else
+        e2e_keys "$dialog" "$@"
+    fi
+    code=$(e2e_wait_exit "$run" 5) || e2e_fail "$run: the program did not end after '$*'"
+    [[ "$code" == "$expected" ]] || e2e_fail "$run: exit code $code after '$*', expected $expected"
+    [[ "$(e2e_mapped_windows "maps-$run")" == "$dialog" ]] ||
+        e2e_fail "$run: windows other than the error dialog were shown"
+    expect_file_unchanged "$run"
+    e2e_stop "maps-$run"
+}
+
+answer ok 217 Return
+answer escape 217 Escape
+answer close 217 close
+answer abort 0 Tab Return
+answer abort_key 0 Tab space
+# No request left, late, from any of the runs.
+sleep 1
+[[ "$(connections)" == 0 ]] || e2e_fail "$(connections) update checks reached the server, expected none"
+
+# A second instance with a text-file system.dat: no dialog, exit code 217.
+mkdir "$E2E_DIR/first"
+cd "$E2E_DIR/first"
+e2e_start first "$program"
+cd "$E2E_DIR"
+e2e_wait_window "$main" 10 >/dev/null || e2e_fail "first: the main window did not appear"
+e2e_wait_until 10 has_connections 1 || e2e_fail "first: the update check did not reach the server"
+# The first instance asks about the newer release; that question stays open.
+e2e_wait_window "$question" 10 >/dev/null || e2e_fail "first: no question about the newer release"
+e2e_watch_maps maps-second
+start_with_text_file second
+code=$(e2e_wait_exit second 5) || e2e_fail "second: the second instance did not end"
+[[ "$code" == 217 ]] || e2e_fail "second: exit code $code, expected 217"
+[[ "$(e2e_mapped_count maps-second)" == 0 ]] || e2e_fail "second: the second instance showed a window"
+expect_file_unchanged second
+sleep 1
+[[ "$(connections)" == 1 ]] || e2e_fail "second: the second instance made an update check"
+e2e_running first || e2e_fail "first: the first instance ended"
+
+# The system's termination request while the error dialog is open ends the
+# program as closing the dialog does. The first instance goes first: answer
+# its question and close its window.
+e2e_keys "$(e2e_visible_windows "$question" | head -n 1)" Escape
+e2e_wait_no_window "$question" 3 || e2e_fail "first: Escape left the question open"
+e2e_close_window "$(e2e_visible_windows "$main" | head -n 1)"
+[[ "$(e2e_wait_exit first 5)" == 0 ]] || e2e_fail "first: closing its window did not end it with 0"
+start_with_text_file term
+e2e_wait_window "^$dialog_title\$" 10 >/dev/null || e2e_fail "term: no error dialog appeared"
+kill -TERM "$(e2e_pid term)"
+code=$(e2e_wait_exit term 3) ||
+    e2e_fail "term: SIGTERM while the error dialog is open did not end the program within 3 s" \
+        "(it ends only once the dialog is answered)"
+[[ "$code" == 217 ]] || e2e_fail "term: exit code $code after SIGTERM, expected 217"
+expect_file_unchanged term
+[[ "$(connections)" == 1 ]] || e2e_fail "term: the run made an update check"
+
+echo "PASS"

@@ -1,0 +1,153 @@
+#!/bin/bash
+# The real program's single-instance guard on a private X display with a tray
+# host: a second start in the same session (from another working folder) shows
+# no window, still creates its own "system.dat" and ends with exit code 0
+# while the first keeps running; a channel left behind by a killed instance
+# does not stop the next start; starts at the same moment leave exactly one
+# instance; two sessions (two runtime folders) do not see each other.
+#
+#   test_single_instance.sh TOOLS_DIR PROGRAM
+set -euo pipefail
+
+source "$(dirname "$0")/lib.sh"
+
+[[ $# == 2 ]] || {
+    echo "usage: $0 TOOLS_DIR PROGRAM" >&2
+    exit 2
+}
+program=$(realpath "$2")
+class=$(basename "$program")
+main='^frmmain$'
+
+e2e_init "$1"
+e2e_start_display
+e2e_start_tray
+session=$XDG_RUNTIME_DIR
+
+# start_in RUN: starts the program in the fresh working folder $E2E_DIR/RUN.
+start_in()
+{
+    mkdir "$E2E_DIR/$1"
+    cd "$E2E_DIR/$1"
+    e2e_start "$1" "$program"
+    cd "$E2E_DIR"
+}
+
+shown_main_windows()
+{
+    e2e_visible_windows "$main" | wc -l
+}
+
+has_main_windows()
+{
+    (($(shown_main_windows) == $1))
+}
+
+tray_icon_count()
+{
+    e2e_tray_icons "$class" | wc -l
+}
+
+has_tray_icons()
+{
+    (($(tray_icon_count) == $1))
+}
+
+expect_first_instance()
+{
+    e2e_wait_window "$main" 10 >/dev/null || e2e_fail "$1: the main window did not appear"
+    e2e_find_tray_icon "$class" 10 >/dev/null || e2e_fail "$1: no tray icon"
+    e2e_running "$1" || e2e_fail "$1 ended, expected it to keep running"
+}
+
+# expect_second_instance RUN WATCHER: RUN ends with 0 within a few seconds,
+# has shown no window (WATCHER started before it), and has created its own
+# empty system.dat.
+expect_second_instance()
+{
+    local code
+    code=$(e2e_wait_exit "$1" 5) || e2e_fail "$1: the second instance did not end"
+    [[ "$code" == 0 ]] || e2e_fail "$1: the second instance ended with $code, expected 0"
+    [[ "$(e2e_mapped_count "$2")" == 0 ]] || e2e_fail "$1: the second instance showed a window"
+    [[ -f "$E2E_DIR/$1/system.dat" && ! -s "$E2E_DIR/$1/system.dat" ]] ||
+        e2e_fail "$1: no empty system.dat in the second instance's working folder"
+}
+
+# A second start while the first runs.
+start_in first
+expect_first_instance first
+e2e_watch_maps maps
+start_in second
+expect_second_instance second maps
+e2e_running first || e2e_fail "the first instance ended after the second start"
+has_main_windows 1 || e2e_fail "$(shown_main_windows) main windows after the second start, expected 1"
+e2e_wait_until 3 has_tray_icons 1 ||
+    e2e_fail "$(tray_icon_count) tray icons after the second start, expected 1"
+e2e_stop maps
+
+# A killed instance leaves its channel behind; the next start takes it over.
+kill -KILL "$(e2e_pid first)"
+e2e_wait_exit first 5 >/dev/null || e2e_fail "kill -9 did not end the first instance"
+[[ -n "$(find "$session" -type s)" ]] ||
+    e2e_fail "the killed instance left no socket in $session to take over"
+e2e_wait_no_window "$main" 3 || e2e_fail "the killed instance's window stayed"
+start_in after_kill
+expect_first_instance after_kill
+sleep 1
+e2e_running after_kill || e2e_fail "the start after kill -9 did not stay running"
+# It holds the channel now: another start is a second instance.
+e2e_watch_maps maps2
+start_in second_after_kill
+expect_second_instance second_after_kill maps2
+
+# Another session (another runtime folder) does not see the running instance.
+mkdir -m 700 "$E2E_DIR/other-session"
+XDG_RUNTIME_DIR="$E2E_DIR/other-session" start_in other_session
+e2e_wait_until 10 has_main_windows 2 ||
+    e2e_fail "$(shown_main_windows) main windows with two sessions, expected 2"
+e2e_wait_until 5 has_tray_icons 2 || e2e_fail "$(tray_icon_count) tray icons with two sessions, expected 2"
+# The watcher does see a window being shown.
+[[ "$(e2e_mapped_count maps2)" == 1 ]] || e2e_fail "the other session's window was not seen shown"
+e2e_stop maps2
+e2e_running after_kill || e2e_fail "the first session's instance ended"
+e2e_running other_session || e2e_fail "the other session's instance ended"
+for run in after_kill other_session; do
+    kill -TERM "$(e2e_pid "$run")"
+    code=$(e2e_wait_exit "$run" 5) || e2e_fail "$run did not end on SIGTERM"
+    [[ "$code" == 0 ]] || e2e_fail "$run ended with $code on SIGTERM, expected 0"
+done
+e2e_wait_no_tray_icon "$class" 3 || e2e_fail "a tray icon stayed after both instances ended"
+
+# Three starts at the same moment leave exactly one running instance. Each
+# waits for a common signal file, then becomes the program.
+for run in race1 race2 race3; do
+    mkdir "$E2E_DIR/$run"
+    cd "$E2E_DIR/$run"
+    e2e_start "$run" bash -c 'while [[ ! -e "$1" ]]; do sleep 0.005; done; exec "$2"' \
+        race "$E2E_DIR/go" "$program"
+done
+cd "$E2E_DIR"
+touch "$E2E_DIR/go"
+racers_ended()
+{
+    local run count=0
+    for run in race1 race2 race3; do
+        e2e_ended "$run" && count=$((count + 1))
+    done
+    ((count >= 2))
+}
+e2e_wait_until 10 racers_ended || true
+survivors=()
+for run in race1 race2 race3; do
+    if e2e_running "$run"; then
+        survivors+=("$run")
+    else
+        [[ "$(e2e_wait_exit "$run" 0)" == 0 ]] || e2e_fail "$run ended with $(e2e_wait_exit "$run" 0)"
+    fi
+done
+((${#survivors[@]} == 1)) || e2e_fail "${#survivors[@]} of three simultaneous starts kept running"
+has_main_windows 1 || e2e_fail "$(shown_main_windows) main windows after three simultaneous starts"
+e2e_stop "${survivors[0]}"
+[[ "$(e2e_wait_exit "${survivors[0]}" 0)" == 0 ]] || e2e_fail "the surviving start did not end with 0"
+
+echo "PASS"
