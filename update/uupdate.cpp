@@ -1,11 +1,10 @@
 #include "update/uupdate.h"
 
-#include "platform/rtl/utf8.h"
-
 #include "platform/net/httpclient.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtl/utf8.h"
 
 #include <algorithm>
 #include <new>

@@ -1,5 +1,7 @@
 #include "platform/controls/trayicon.h"
 
+#include "platform/controls/icoimage.h"
+
 #include "platform/classes/classregistry.h"
 #include "platform/classes/reader.h"
 #include "platform/controls/popupmenu.h"
@@ -48,8 +50,7 @@ void TTrayIcon::SetPopUpMenu(TPopupMenu* Menu)
 
 void TTrayIcon::SetIconData(const std::string& IcoBytes)
 {
-    const QImage Image = QImage::fromData(
-        QByteArray::fromRawData(IcoBytes.data(), static_cast<qsizetype>(IcoBytes.size())), "ICO");
+    const QImage Image = ReadIcoImage(IcoBytes);
     if (Image.isNull())
         throw EReadError("Error reading " + Name + ".Icon: invalid icon data");
     FTray->setIcon(QIcon(QPixmap::fromImage(Image)));

@@ -6,7 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStyle>
+#include <QPainter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QValidator>
@@ -42,6 +42,23 @@ bool FilterItem(QTreeWidgetItem& Item, const QString& Filter)
     return Shown;
 }
 
+// The clear button's glyph, drawn here: asking the style for its icon searches the icon theme and
+// the image plugins, which costs the first window several milliseconds.
+QIcon ClearGlyph()
+{
+    QPixmap Glyph(16, 16);
+    Glyph.fill(Qt::transparent);
+    QPainter Painter(&Glyph);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(QColor(96, 96, 96));
+    Painter.drawEllipse(QRectF(1, 1, 14, 14));
+    Painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+    Painter.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+    Painter.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+    return QIcon(Glyph);
+}
+
 } // namespace
 
 TTreeFilterEdit::TTreeFilterEdit(TComponent* AOwner)
@@ -60,7 +77,7 @@ TTreeFilterEdit::TTreeFilterEdit(TComponent* AOwner)
     Widget()->setFocusPolicy(FEdit->focusPolicy());
 
     FClearButton->setFocusPolicy(Qt::NoFocus);
-    FClearButton->setIcon(FClearButton->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    FClearButton->setIcon(ClearGlyph());
     FClearButton->setFixedWidth(FButtonWidth);
     FClearButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 

@@ -2,6 +2,7 @@
 
 #include "platform/classes/eventdispatch.h"
 #include "platform/classes/synchronize.h"
+#include "platform/controls/icoimage.h"
 #include "platform/forms/customform.h"
 #include "platform/forms/errordialog.h"
 #include "platform/forms/runtime.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cmath>
@@ -69,8 +71,10 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     if (QScreen* Primary = QGuiApplication::primaryScreen())
         Screen.PixelsPerInch = static_cast<int>(std::lround(Primary->logicalDotsPerInch()));
-    if (QFile::exists(QStringLiteral(":/icons/MAINICON.ico")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+    QFile MainIcon(QStringLiteral(":/icons/MAINICON.ico"));
+    if (MainIcon.open(QIODevice::ReadOnly))
+        QApplication::setWindowIcon(
+            QIcon(QPixmap::fromImage(ReadIcoImage(MainIcon.readAll().toStdString()))));
 
     auto* Pump = new TSynchronizePump;
     SetWakeMainThread(
