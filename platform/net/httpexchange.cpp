@@ -1,13 +1,13 @@
 #include "platform/net/httpexchange.h"
 
-#include "platform/net/curlglobal.h"
+#include "platform/net/curllibrary.h"
 #include "platform/net/httpclient.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <curl/curl.h>
 #include <memory>
 #include <netdb.h>
 #include <new>
@@ -21,11 +21,12 @@ namespace vxnet {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using CurlHeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using CurlHandle = std::unique_ptr<CURL, decltype(CurlFunctions::EasyCleanup)>;
+using CurlHeaderList = std::unique_ptr<curl_slist, decltype(CurlFunctions::SlistFreeAll)>;
 
 struct TransferState
 {
+    const CurlFunctions* Curl = nullptr;
     CURL* Handle = nullptr;
     int ConnectTimeout = 0;
     std::chrono::milliseconds StallTimeout{0};
@@ -37,9 +38,16 @@ struct TransferState
     std::string ConnectFailure;
 };
 
+char AsciiLower(char C)
+{
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+// Header names and the status line's "HTTP/" compare without regard to case, in ASCII only: the
+// C locale functions would follow the user's locale.
 bool EqualsNoCase(std::string_view A, std::string_view B)
 {
-    return A.size() == B.size() && curl_strnequal(A.data(), B.data(), A.size()) != 0;
+    return std::ranges::equal(A, B, [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
 }
 
 std::string ResolveIPv4(const std::string& Host)
@@ -125,7 +133,7 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
     }
     if (Line == "\r\n" || Line == "\n") {
         long Status = 0;
-        curl_easy_getinfo(State.Handle, CURLINFO_RESPONSE_CODE, &Status);
+        State.Curl->EasyGetinfo(State.Handle, CURLINFO_RESPONSE_CODE, &Status);
         if (Status >= 100 && Status < 200)
             return Line.size();
         State.Answer.Status = Status;
@@ -175,21 +183,14 @@ int CheckForStall(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t
     return State.Stalled ? 1 : 0;
 }
 
-template <typename Value> void SetOption(CURL* Handle, CURLoption Option, Value Argument)
-{
-    const CURLcode Result = curl_easy_setopt(Handle, Option, Argument);
-    if (Result != CURLE_OK)
-        throw EHTTPClient(std::string("Cannot set up the request: ") + curl_easy_strerror(Result));
-}
-
-CurlHeaderList BuildHeaders(const HttpAddress& Address)
+CurlHeaderList BuildHeaders(const CurlFunctions& Curl, const HttpAddress& Address)
 {
     // Host is written by hand so that the address's own spelling goes out; the empty "Accept:"
     // removes the header that libcurl would add by itself.
-    CurlHeaderList Headers(nullptr, &curl_slist_free_all);
+    CurlHeaderList Headers(nullptr, Curl.SlistFreeAll);
     for (const std::string& Line : {"Host: " + Address.HostHeader(), std::string("Accept:"),
                                     std::string("Connection: close")}) {
-        curl_slist* Extended = curl_slist_append(Headers.get(), Line.c_str());
+        curl_slist* Extended = Curl.SlistAppend(Headers.get(), Line.c_str());
         if (Extended == nullptr)
             throw EHTTPClient("Out of memory while building the request");
         Headers.release();
@@ -202,69 +203,76 @@ CurlHeaderList BuildHeaders(const HttpAddress& Address)
 
 HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings& Settings)
 {
-    EnsureCurlInitialised();
+    const CurlFunctions& Curl = LoadCurl();
     const std::string IPv4 = ResolveIPv4(Address.Host);
     const std::string Port = std::to_string(Address.PortNumber);
     const std::string Url =
         std::string(Address.Secure ? "https" : "http") + "://" + Address.Host + ":" + Port + "/";
 
-    CurlHandle Handle(curl_easy_init(), &curl_easy_cleanup);
+    CurlHandle Handle(Curl.EasyInit(), Curl.EasyCleanup);
     if (!Handle)
         throw EHTTPClient("Cannot create a libcurl handle");
     CURL* H = Handle.get();
 
     TransferState State;
+    State.Curl = &Curl;
     State.Handle = H;
     State.ConnectTimeout = Settings.ConnectTimeout;
     State.StallTimeout = std::chrono::milliseconds(Settings.StallTimeout);
     char ErrorText[CURL_ERROR_SIZE] = {};
 
-    CurlHeaderList Headers = BuildHeaders(Address);
+    CurlHeaderList Headers = BuildHeaders(Curl, Address);
     CurlHeaderList PinnedAddress(
-        curl_slist_append(nullptr, (Address.Host + ":" + Port + ":" + IPv4).c_str()),
-        &curl_slist_free_all);
+        Curl.SlistAppend(nullptr, (Address.Host + ":" + Port + ":" + IPv4).c_str()),
+        Curl.SlistFreeAll);
     if (!PinnedAddress)
         throw EHTTPClient("Out of memory while building the request");
 
-    SetOption(H, CURLOPT_ERRORBUFFER, ErrorText);
-    SetOption(H, CURLOPT_NOSIGNAL, 1L);
-    SetOption(H, CURLOPT_URL, Url.c_str());
-    SetOption(H, CURLOPT_PROTOCOLS_STR, "http,https");
-    SetOption(H, CURLOPT_REQUEST_TARGET, Address.Target.c_str());
-    SetOption(H, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    SetOption(H, CURLOPT_HTTPHEADER, Headers.get());
-    SetOption(H, CURLOPT_RESOLVE, PinnedAddress.get());
-    SetOption(H, CURLOPT_FOLLOWLOCATION, 0L);
-    SetOption(H, CURLOPT_PROXY, "");
-    SetOption(H, CURLOPT_NOPROXY, "*");
-    SetOption(H, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    SetOption(H, CURLOPT_FORBID_REUSE, 1L);
-    SetOption(H, CURLOPT_FRESH_CONNECT, 1L);
+    const auto SetOption = [&Curl, H](CURLoption Option, auto Argument) {
+        const CURLcode Result = Curl.EasySetopt(H, Option, Argument);
+        if (Result != CURLE_OK)
+            throw EHTTPClient(std::string("Cannot set up the request: ") +
+                              Curl.EasyStrerror(Result));
+    };
+    SetOption(CURLOPT_ERRORBUFFER, ErrorText);
+    SetOption(CURLOPT_NOSIGNAL, 1L);
+    SetOption(CURLOPT_URL, Url.c_str());
+    SetOption(CURLOPT_PROTOCOLS_STR, "http,https");
+    SetOption(CURLOPT_REQUEST_TARGET, Address.Target.c_str());
+    SetOption(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    SetOption(CURLOPT_HTTPHEADER, Headers.get());
+    SetOption(CURLOPT_RESOLVE, PinnedAddress.get());
+    SetOption(CURLOPT_FOLLOWLOCATION, 0L);
+    SetOption(CURLOPT_PROXY, "");
+    SetOption(CURLOPT_NOPROXY, "*");
+    SetOption(CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    SetOption(CURLOPT_FORBID_REUSE, 1L);
+    SetOption(CURLOPT_FRESH_CONNECT, 1L);
 
-    SetOption(H, CURLOPT_OPENSOCKETFUNCTION, &OpenConnectedSocket);
-    SetOption(H, CURLOPT_OPENSOCKETDATA, &State);
-    SetOption(H, CURLOPT_SOCKOPTFUNCTION, &KeepConnectedSocket);
-    SetOption(H, CURLOPT_NOPROGRESS, 0L);
-    SetOption(H, CURLOPT_XFERINFOFUNCTION, &CheckForStall);
-    SetOption(H, CURLOPT_XFERINFODATA, &State);
+    SetOption(CURLOPT_OPENSOCKETFUNCTION, &OpenConnectedSocket);
+    SetOption(CURLOPT_OPENSOCKETDATA, &State);
+    SetOption(CURLOPT_SOCKOPTFUNCTION, &KeepConnectedSocket);
+    SetOption(CURLOPT_NOPROGRESS, 0L);
+    SetOption(CURLOPT_XFERINFOFUNCTION, &CheckForStall);
+    SetOption(CURLOPT_XFERINFODATA, &State);
     // libcurl's connect phase includes the TLS handshake; the stall check bounds that already,
     // this is only a backstop that cannot end a handshake the stall check would let run.
-    SetOption(H, CURLOPT_CONNECTTIMEOUT_MS,
+    SetOption(CURLOPT_CONNECTTIMEOUT_MS,
               static_cast<long>(Settings.ConnectTimeout) + Settings.StallTimeout + 1000L);
 
-    SetOption(H, CURLOPT_SSL_VERIFYPEER, 1L);
-    SetOption(H, CURLOPT_SSL_VERIFYHOST, 2L);
+    SetOption(CURLOPT_SSL_VERIFYPEER, 1L);
+    SetOption(CURLOPT_SSL_VERIFYHOST, 2L);
     if (!Settings.TrustedCAFile.empty()) {
-        SetOption(H, CURLOPT_CAINFO, Settings.TrustedCAFile.c_str());
-        SetOption(H, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        SetOption(CURLOPT_CAINFO, Settings.TrustedCAFile.c_str());
+        SetOption(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
 
-    SetOption(H, CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
-    SetOption(H, CURLOPT_HEADERDATA, &State);
-    SetOption(H, CURLOPT_WRITEFUNCTION, &CollectBody);
-    SetOption(H, CURLOPT_WRITEDATA, &State);
+    SetOption(CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
+    SetOption(CURLOPT_HEADERDATA, &State);
+    SetOption(CURLOPT_WRITEFUNCTION, &CollectBody);
+    SetOption(CURLOPT_WRITEDATA, &State);
 
-    const CURLcode Result = curl_easy_perform(H);
+    const CURLcode Result = Curl.EasyPerform(H);
     if (Result == CURLE_OK || (Result == CURLE_WRITE_ERROR && State.StoppedAfterHead))
         return std::move(State.Answer);
     if (!State.ConnectFailure.empty())
@@ -274,7 +282,7 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     if (State.Stalled)
         throw EHTTPClient("Nothing received for " + std::to_string(Settings.StallTimeout) + " ms");
     throw EHTTPClient(std::string("HTTP request failed: ") +
-                      (ErrorText[0] != '\0' ? ErrorText : curl_easy_strerror(Result)));
+                      (ErrorText[0] != '\0' ? ErrorText : Curl.EasyStrerror(Result)));
 }
 
 } // namespace vxnet
