@@ -3,6 +3,7 @@
 #include "platform/forms/application.h"
 #include "shell/udmsys.h"
 #include "shell/ufrmmain.h"
+#include "tests/shell/serveupdatecheck.h"
 
 #include <QFile>
 #include <QMenu>
@@ -33,6 +34,7 @@ TEST(DataModule, ComponentsLoadInReadingOrderAndGoNewestFirst)
     Trace.clear();
     TComponent::SetTrace(Record);
     Application->CreateForm(dmsys);
+    ServeUpdateCheck();
     const std::vector<std::string> Loaded = Trace;
     Trace.clear();
     Conn = dmsys->conn;
@@ -57,6 +59,7 @@ TEST(DataModule, StoredValuesAndLinks)
 {
     RequireDerivedFormResource = true;
     Application->CreateForm(dmsys);
+    ServeUpdateCheck();
     std::unique_ptr<Tdmsys> Module(dmsys);
     Tdmsys* D = dmsys;
     struct TItem

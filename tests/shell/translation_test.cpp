@@ -4,6 +4,7 @@
 #include "platform/i18n/executablefolder.h"
 #include "shell/udmsys.h"
 #include "shell/ufrmmain.h"
+#include "tests/shell/serveupdatecheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,7 @@ msgstr "&Ja"
     Application = new TApplication;
     Application->CreateForm(frmmain);
     Application->CreateForm(dmsys); // its start-up work looks the translation up
+    ServeUpdateCheck();
 
     EXPECT_EQ(frmmain->tslist->Caption(), "Liste");
     EXPECT_EQ(frmmain->pcdb->TabWidget().tabText(0), "Liste");
