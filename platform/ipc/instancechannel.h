@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // The per-user directory that holds the channel: $XDG_RUNTIME_DIR when it is a directory of this
 // user that nobody else can write to, otherwise a private directory "runtime-<uid>" (mode 0700)
@@ -26,8 +26,10 @@ public:
     TInstanceChannel& operator=(const TInstanceChannel&) = delete;
 
 private:
-    TInstanceChannel(std::unique_ptr<QLocalServer> Server, std::string LockPath);
+    TInstanceChannel(int ListenerFd, std::string SocketPath, std::string LockPath);
 
-    std::unique_ptr<QLocalServer> FServer;
+    int FListenerFd;
+    std::unique_ptr<QSocketNotifier> FIncoming;
+    std::string FSocketPath;
     std::string FLockPath;
 };

@@ -84,6 +84,58 @@ TEST_F(InstanceChannelTest, FirstClaimListensAndAStartInAnotherProcessIsSecond)
     EXPECT_EQ(Second.Release(), 0) << Second.Errors().toStdString();
 }
 
+TEST_F(InstanceChannelTest, TheSocketIsTheUsersOnlyWhateverTheUmask)
+{
+    const mode_t Saved = umask(0); // a new file would be open to everybody
+    const auto Channel = TInstanceChannel::Claim(Name);
+    const mode_t During = umask(Saved);
+    ASSERT_NE(Channel, nullptr);
+
+    EXPECT_EQ(During, 0u) << "the process's umask is left alone";
+    struct stat Info;
+    ASSERT_EQ(lstat(SocketPath().toLocal8Bit().constData(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & 0777, 0700u);
+}
+
+TEST_F(InstanceChannelTest, ASocketPathMayFillTheAddressButNotOverflowIt)
+{
+    // A local socket address holds 108 bytes, the terminating zero among them.
+    constexpr std::size_t AddressBytes = sizeof(sockaddr_un::sun_path);
+    const struct
+    {
+        std::size_t PathLength;
+        bool Fits;
+    } Cases[] = {{AddressBytes - 1, true}, {AddressBytes, false}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE("path length " + std::to_string(Case.PathLength));
+        QTemporaryDir Scratch;
+        const std::string Parent = Scratch.path().toStdString() + "/";
+        const std::size_t DirectoryLength = Case.PathLength - 1 - Name.size();
+        ASSERT_LT(Parent.size(), DirectoryLength) << "the temporary directory's path is too long";
+        const std::string Directory = Parent + std::string(DirectoryLength - Parent.size(), 'd');
+        ASSERT_EQ(mkdir(Directory.c_str(), 0700), 0);
+        TScopedEnv Env("XDG_RUNTIME_DIR", Directory);
+        const std::string Path = Directory + "/" + Name;
+        ASSERT_EQ(Path.size(), Case.PathLength);
+
+        if (Case.Fits) {
+            const auto Channel = TInstanceChannel::Claim(Name);
+            ASSERT_NE(Channel, nullptr);
+            TClaimerProcess Second(QName, QString::fromStdString(Directory));
+            EXPECT_EQ(Second.ReadLine(), "second");
+            EXPECT_EQ(Second.Release(), 0) << Second.Errors().toStdString();
+        } else {
+            try {
+                TInstanceChannel::Claim(Name);
+                ADD_FAILURE() << "no exception";
+            } catch (const Exception& E) {
+                EXPECT_EQ(E.Message(), "Failed to create message window tuniqueinstance_ipctest");
+            }
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path)));
+        }
+    }
+}
+
 TEST_F(InstanceChannelTest, AClaimFindsTheChannelHeldByAnotherProcess)
 {
     TClaimerProcess First(QName, RuntimeDir.path());
