@@ -4,7 +4,7 @@
 # 0 both when its window is closed as a window manager's close box does and
 # when the system asks it to terminate (SIGTERM, SIGINT, SIGHUP, also with the
 # tray menu open); each time its tray icon leaves and "system.dat" stays
-# empty.
+# empty. A tray host that comes back shows the icon again.
 #
 #   test_main_window.sh TOOLS_DIR PROGRAM
 #
@@ -78,5 +78,15 @@ start_in menu
 e2e_open_tray_menu "$icon" "$class" >/dev/null || e2e_fail "menu: the tray menu did not open"
 kill -TERM "$(e2e_pid menu)"
 expect_clean_end menu "SIGTERM with the tray menu open"
+
+# A tray host that comes back (the desktop's panel restarted) gets the icon again.
+start_in trayhost
+kill "$E2E_TRAYER_PID"
+e2e_wait_no_tray_icon "$class" 5 || e2e_fail "trayhost: the icon stayed without a tray host"
+e2e_start_tray
+icon=$(e2e_find_tray_icon "$class" 10) || e2e_fail "trayhost: no icon in the new tray host"
+e2e_running trayhost || e2e_fail "trayhost: the program ended with its tray host"
+kill -TERM "$(e2e_pid trayhost)"
+expect_clean_end trayhost "SIGTERM after the tray host came back"
 
 echo "PASS"
