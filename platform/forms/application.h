@@ -24,7 +24,6 @@ public:
     std::string Title() const;
     TCustomForm* MainForm() const { return FMainForm; }
     bool Terminated() const { return FTerminated; }
-    int ExitCode() const { return FExitCode; }
 
     // Starts the widget set; from here on errors are shown in the error dialog.
     void Initialize();
@@ -48,7 +47,6 @@ private:
     bool FInitialized = false;
     bool FTerminated = false;
     bool FSuppressErrors = false;
-    int FExitCode = 0;
 };
 
 extern TApplication* Application;

@@ -28,10 +28,9 @@ void RunProgram(int argc, char* argv[], const std::function<void()>& Program)
     Name = argc > 0 ? argv[0] : "";
     Arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     Application = new TApplication;
-    int ExitCode;
+    int ExitCode = 0;
     try {
         Program();
-        ExitCode = Application->ExitCode();
     } catch (const std::exception& E) {
         ExitCode = Application->HandleStartException(E);
     }
