@@ -31,6 +31,33 @@ e2e_fail()
     exit 1
 }
 
+# e2e_begin USAGE "$@": the common start of a test script. Checks the script's
+# arguments against USAGE ("TOOLS_DIR PROGRAM" or "TOOLS_DIR PROGRAM UPDATESERVER"),
+# sets program, class (the binary's X class), main (the main window's title
+# pattern) and, with a third argument, server; then starts the display and the
+# tray host.
+# shellcheck disable=SC2034 # the variables are the calling script's
+e2e_begin()
+{
+    local usage=$1
+    shift
+    local -a names
+    read -r -a names <<<"$usage"
+    [[ $# == "${#names[@]}" ]] || {
+        echo "usage: $0 $usage" >&2
+        exit 2
+    }
+    program=$(realpath "$2")
+    class=$(basename "$program")
+    main='^frmmain$'
+    if [[ $# == 3 ]]; then
+        server=$(realpath "$3")
+    fi
+    e2e_init "$1"
+    e2e_start_display
+    e2e_start_tray
+}
+
 # e2e_init TOOLS_DIR: prepares a work folder ($E2E_DIR, from the environment
 # or a new temporary one), a private XDG_RUNTIME_DIR inside it (so per-user
 # sockets of the program under test meet no other run), the Qt platform xcb,

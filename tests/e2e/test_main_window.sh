@@ -14,17 +14,7 @@ set -euo pipefail
 
 source "$(dirname "$0")/lib.sh"
 
-[[ $# == 2 ]] || {
-    echo "usage: $0 TOOLS_DIR PROGRAM" >&2
-    exit 2
-}
-program=$(realpath "$2")
-class=$(basename "$program")
-main='^frmmain$'
-
-e2e_init "$1"
-e2e_start_display
-e2e_start_tray
+e2e_begin "TOOLS_DIR PROGRAM" "$@"
 
 # start_in RUN: starts the program in the fresh working folder $E2E_DIR/RUN
 # and waits for its window and its tray icon; sets $window and $icon.

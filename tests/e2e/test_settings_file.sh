@@ -15,20 +15,9 @@ set -euo pipefail
 
 source "$(dirname "$0")/lib.sh"
 
-[[ $# == 3 ]] || {
-    echo "usage: $0 TOOLS_DIR PROGRAM UPDATESERVER" >&2
-    exit 2
-}
-program=$(realpath "$2")
-server=$(realpath "$3")
-class=$(basename "$program")
-main='^frmmain$'
+e2e_begin "TOOLS_DIR PROGRAM UPDATESERVER" "$@"
 dialog_title=vantorix
 question='^发现新版本 1\.2\.0$'
-
-e2e_init "$1"
-e2e_start_display
-e2e_start_tray
 
 connections()
 {

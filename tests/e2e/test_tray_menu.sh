@@ -15,22 +15,12 @@ set -euo pipefail
 
 source "$(dirname "$0")/lib.sh"
 
-[[ $# == 2 ]] || {
-    echo "usage: $0 TOOLS_DIR PROGRAM" >&2
-    exit 2
-}
-program=$(realpath "$2")
-class=$(basename "$program")
-main='^frmmain$'
+e2e_begin "TOOLS_DIR PROGRAM" "$@"
 # Items counted without separators.
 show_main_form=1
 setting=2
 upgrade=3
 exit_application=4
-
-e2e_init "$1"
-e2e_start_display
-e2e_start_tray
 mkdir "$E2E_DIR/work"
 cd "$E2E_DIR/work"
 
