@@ -103,17 +103,6 @@ private:
         } else if (C == '-' || std::isdigit(static_cast<unsigned char>(C))) {
             Value.Kind = TPropValue::vaInt;
             Value.Integer = ParseInteger();
-        } else if (C == '[') {
-            Value.Kind = TPropValue::vaSet;
-            ++FPos;
-            while (Peek() != ']') {
-                Value.Items.push_back(Identifier());
-                if (Peek() == ',')
-                    ++FPos;
-                else if (Peek() != ']')
-                    Fail("',' or ']' expected");
-            }
-            ++FPos;
         } else if (C == '{') {
             Value.Kind = TPropValue::vaBinary;
             ++FPos;

@@ -16,6 +16,6 @@ struct TObjectNode
 };
 
 // Parses the text form of a description. Values: integers, 'strings' (with '' for a quote and
-// #NNN for a code point, pieces joined directly), identifiers, [sets], {hex bytes}, <> collections.
+// #NNN for a code point, pieces joined directly), identifiers, {hex bytes}, <> collections.
 // Raises EReadError with the line number on anything else.
 TObjectNode ParseDescription(const std::string& Text);

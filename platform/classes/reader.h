@@ -12,11 +12,10 @@
 // A value as the form description stores it.
 struct TPropValue
 {
-    enum TKind { vaInt, vaString, vaIdent, vaSet, vaBinary, vaCollection };
+    enum TKind { vaInt, vaString, vaIdent, vaBinary, vaCollection };
     TKind Kind = vaInt;
     int64_t Integer = 0;
-    std::string Text;               // vaString (UTF-8), vaIdent, or the bytes of vaBinary
-    std::vector<std::string> Items; // the members of a vaSet
+    std::string Text; // vaString (UTF-8), vaIdent, or the bytes of vaBinary
     bool IsTrue() const { return Kind == vaIdent && Text == "True"; }
 };
 

@@ -29,7 +29,7 @@ void TStatusBar::SetProperty(const std::string& PropName, const TPropValue& Valu
 {
     if (PropName == "SimpleText" && Value.Kind == TPropValue::vaString)
         SetSimpleText(Value.Text);
-    else if (PropName == "Panels" && Value.Kind == TPropValue::vaCollection && Value.Items.empty())
+    else if (PropName == "Panels" && Value.Kind == TPropValue::vaCollection)
         ; // no panels of its own: the simple panel shows the text
     else
         TControl::SetProperty(PropName, Value, Reader);
