@@ -141,6 +141,10 @@ void TCheckUpdateThread::Execute()
         if (!FInfo.Notes.empty())
             Message += u"（" + Utf8ToUtf16(FInfo.Notes) + u"）";
         FMessage = Utf16ToUtf8(Message);
+    } else if (FInfo.Version.empty() || FInfo.URL.empty()) {
+        // The fetch fills both exactly when it had release information: without it nothing was
+        // compared, and the user must not read that the program is up to date.
+        FMessage = "未能获取版本信息";
     } else {
         FMessage = std::string("当前已是最新版本 ") + CurrentVersion;
     }

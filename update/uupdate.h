@@ -28,7 +28,7 @@ bool HttpGet(const std::string& Address, std::string& Text);
 bool ParseReleaseInfo(const std::string& Text, TReleaseInfo& Info);
 
 // Downloads and parses the release information of PlatformName into Info, which is cleared
-// first. True when Info names a release.
+// first. True when Info names a release, which is exactly when its Version and URL are set.
 bool FetchReleaseInfo(TReleaseInfo& Info, const std::string& PlatformName);
 
 // The name of the platform that this build targets.

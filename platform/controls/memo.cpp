@@ -7,7 +7,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <string_view>
+
 static TRegisterComponentClass<TMemo> RegisterTMemo("TMemo");
+
+// What Qt's text layout ends a line or a paragraph at, in plain text: line feed, carriage
+// return, the Unicode line and paragraph separators, and the marks with which a document
+// begins and ends a frame.
+static constexpr std::u16string_view LineBreaks = u"\n\r\u2028\u2029\uFDD0\uFDD1";
 
 TMemo::TMemo(TComponent* AOwner) : TControl(AOwner, new QPlainTextEdit)
 {
@@ -26,8 +33,12 @@ QPlainTextEdit& TMemo::TLines::Edit() const
 int TMemo::TLines::Add(const std::string& S)
 {
     const int Index = Count();
+    QString Line = QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
+    for (QChar& Char : Line)
+        if (LineBreaks.find(Char.unicode()) != std::u16string_view::npos)
+            Char = u' ';
     // An empty memo has no line yet: the first one takes the document's first paragraph.
-    Edit().appendPlainText(QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())));
+    Edit().appendPlainText(Line);
     return Index;
 }
 

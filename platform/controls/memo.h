@@ -17,7 +17,9 @@ public:
     {
     public:
         explicit TLines(const TMemo& Memo) : FMemo(Memo) {}
-        // Appends S as a new last line and returns its index.
+        // Appends S as a new last line and returns its index. S stays one line: a character
+        // that would start a new line or paragraph in it shows as a blank (long lines still
+        // wrap).
         int Add(const std::string& S);
         int Count() const;
         // Raises Exception for an index outside 0 .. Count() - 1.

@@ -455,6 +455,35 @@ e2e_keys()
     xdotool key --delay 50 "$@"
 }
 
+# e2e_clipboard_stamp: prints when the clipboard's owner took it (nothing when
+# nobody owns it); every copy changes it.
+e2e_clipboard_stamp()
+{
+    xclip -o -selection clipboard -t TIMESTAMP 2>/dev/null || true
+}
+
+e2e_clipboard_changed()
+{
+    [[ "$(e2e_clipboard_stamp)" != "$1" ]]
+}
+
+# e2e_log_text WINDOW: prints the text of the log pane of the main window
+# WINDOW, one line per row, copied as a user would: a click into the pane
+# (60 px above the window's bottom edge at 96 DPI), ctrl+a, ctrl+c, then the
+# clipboard's text, which the program serves while it runs. Returns 1 when
+# nothing was copied (an empty pane copies nothing).
+e2e_log_text()
+{
+    local width height redirect before
+    command -v xclip >/dev/null || e2e_fail "missing command xclip"
+    before=$(e2e_clipboard_stamp)
+    read -r width height redirect < <(e2e_window_facts "$1")
+    e2e_click "$1" $((width / 2)) $((height - 60))
+    e2e_keys "$1" ctrl+a ctrl+c
+    e2e_wait_until 5 e2e_clipboard_changed "$before" || return 1
+    xclip -o -selection clipboard -t UTF8_STRING
+}
+
 # e2e_window_name WINDOW: prints the title of WINDOW (UTF-8).
 e2e_window_name()
 {

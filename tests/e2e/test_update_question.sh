@@ -4,7 +4,10 @@
 # 1.2.0" comes up over the main window; Yes hands the download address, spaces
 # included, as one argument to the desktop's opener (a stand-in xdg-open on
 # PATH); No, Escape and closing the question open nothing. A release that is
-# not newer asks nothing. Each start makes exactly one request.
+# not newer asks nothing, and a page that is no release information neither:
+# the log pane tells the two apart. The outcome is one line of the log pane,
+# also when the release notes hold line or paragraph separators. Each start
+# makes exactly one request.
 #
 #   test_update_question.sh TOOLS_DIR PROGRAM UPDATESERVER
 #
@@ -70,6 +73,15 @@ end_run()
     e2e_wait_no_tray_icon "$class" 3 || e2e_fail "$1: the tray icon stayed"
 }
 
+# expect_log RUN LINE: the log pane of the running program holds LINE alone.
+expect_log()
+{
+    local text
+    text=$(e2e_log_text "$(e2e_visible_windows "$main" | head -n 1)") ||
+        e2e_fail "$1: nothing could be copied from the log pane"
+    [[ "$text" == "$2" ]] || e2e_fail "$1: the log pane reads '$text', expected the one line '$2'"
+}
+
 opener_called()
 {
     [[ -s "$opened" ]]
@@ -117,11 +129,24 @@ e2e_window_shown "$main" || e2e_fail "same: the main window is not shown"
 [[ "$(e2e_mapped_count maps)" == 1 ]] ||
     e2e_fail "same: $(e2e_mapped_count maps) windows shown, expected only the main window"
 [[ "$(connections server-same)" == 1 ]] || e2e_fail "same: $(connections server-same) requests, expected 1"
+expect_log same '更新检查：当前已是最新版本 0.1.0'
 end_run same
 ! opener_called || e2e_fail "same: the opener was called"
 e2e_stop server-same
 
-start_server server-newer 'VERSION=1.2.0\nURL=https://dl.test/get it now\nNOTES=修复\n'
+# A page that is no release information asks nothing and says so.
+start_server server-page '<html><body>It works!</body></html>\n'
+start_in page
+e2e_wait_until 10 has_connections server-page 1 || e2e_fail "page: no request reached the server"
+sleep 2
+e2e_window_not_shown "$question" || e2e_fail "page: a question came"
+expect_log page '更新检查：未能获取版本信息'
+end_run page
+! opener_called || e2e_fail "page: the opener was called"
+e2e_stop server-page
+
+# The notes hold a line separator (U+2028) and a paragraph separator (U+2029).
+start_server server-newer 'VERSION=1.2.0\nURL=https://dl.test/get it now\nNOTES=修\xe2\x80\xa8复\xe2\x80\xa9好\n'
 
 # Yes, the default button (Return) or its access key, hands the address
 # unchanged to the opener.
@@ -139,6 +164,7 @@ done
 
 # No, Escape and the close box open nothing.
 ask no alt+n
+expect_log no '更新检查：发现新版本 1.2.0，下载地址：https://dl.test/get it now（修 复 好）'
 expect_nothing_opened no
 ask escape Escape
 expect_nothing_opened escape

@@ -66,50 +66,72 @@ TOutcome RunCheck(bool ThrowFromDoneEvent = false)
     return Outcome;
 }
 
-std::unique_ptr<TestServer> ServeUpdate(const std::string& Body)
+// A complete answer with status 200 and Body.
+std::string Ok(const std::string& Body)
+{
+    return HttpResponse("HTTP/1.1 200 OK", {"Content-Length: " + std::to_string(Body.size())},
+                        Body);
+}
+
+// Answers the one request of a check with the bytes of Reply.
+std::unique_ptr<TestServer> ServeReply(const std::string& Reply)
 {
     return std::make_unique<TestServer>(
-        std::vector<ScriptedReply>{{HttpResponse(
-            "HTTP/1.1 200 OK", {"Content-Length: " + std::to_string(Body.size())}, Body)}},
+        std::vector<ScriptedReply>{{Reply}},
         vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")},
         47443);
 }
 
+std::unique_ptr<TestServer> ServeUpdate(const std::string& Body)
+{
+    return ServeReply(Ok(Body));
+}
+
 const std::string UpToDate = "当前已是最新版本 0.1.0";
+const std::string NoReleaseInfo = "未能获取版本信息";
 
 TEST(CheckUpdateThread, OutcomeMessagesByteForByte)
 {
     struct TCase
     {
         const char* Name;
-        std::optional<std::string> Body; // none: nothing listens on the update port
+        std::optional<std::string> Reply; // none: nothing listens on the update port
         bool HasUpdate;
         std::string Message;
     };
     const std::vector<TCase> Cases = {
-        {"newer with notes", "VERSION=1.2.0\nURL=https://dl.test/get it\nNOTES=修复若干问题\n",
+        {"newer with notes", Ok("VERSION=1.2.0\nURL=https://dl.test/get it\nNOTES=修复若干问题\n"),
          true, "发现新版本 1.2.0，下载地址：https://dl.test/get it（修复若干问题）"},
-        {"newer without notes", "VERSION=1.2.0\r\nURL=https://dl.test/x\r\n", true,
+        {"newer without notes", Ok("VERSION=1.2.0\r\nURL=https://dl.test/x\r\n"), true,
          "发现新版本 1.2.0，下载地址：https://dl.test/x"},
-        {"notes of blanks only", "VERSION=1.2.0\nURL=u\nNOTES=  \t\n", true,
+        {"notes of blanks only", Ok("VERSION=1.2.0\nURL=u\nNOTES=  \t\n"), true,
          "发现新版本 1.2.0，下载地址：u"},
         {"invalid UTF-8 in the notes",
-         "VERSION=1.2.0\nURL=u\nNOTES=a\xFF"
-         "b\n",
+         Ok("VERSION=1.2.0\nURL=u\nNOTES=a\xFF"
+            "b\n"),
          true,
          "发现新版本 1.2.0，下载地址：u（a\xEF\xBF\xBD"
          "b）"},
-        {"equal version", "VERSION=0.1.0\nURL=u\n", false, UpToDate},
-        {"lower version", "VERSION=0.0.9\nURL=u\n", false, UpToDate},
-        {"a pre-release part counts 0", "VERSION=0.1.1-beta\nURL=u\n", false, UpToDate},
-        {"no URL line", "VERSION=1.2.0\n", false, UpToDate},
-        {"server down", std::nullopt, false, UpToDate},
+        {"equal version", Ok("VERSION=0.1.0\nURL=u\n"), false, UpToDate},
+        {"lower version", Ok("VERSION=0.0.9\nURL=u\n"), false, UpToDate},
+        {"a pre-release part counts 0", Ok("VERSION=0.1.1-beta\nURL=u\n"), false, UpToDate},
+        {"no URL line", Ok("VERSION=1.2.0\n"), false, NoReleaseInfo},
+        {"an empty URL", Ok("VERSION=1.2.0\nURL=  \n"), false, NoReleaseInfo},
+        {"an empty version", Ok("VERSION=\nURL=u\n"), false, NoReleaseInfo},
+        {"a page that is no release text", Ok("<html><body>It works!</body></html>\n"), false,
+         NoReleaseInfo},
+        {"not found",
+         HttpResponse("HTTP/1.1 404 Not Found", {"Content-Length: 20"}, "VERSION=1.2.0\nURL=u\n"),
+         false, NoReleaseInfo},
+        {"a body cut off", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nVERSION=1.2.0\nURL=u\n",
+         false, NoReleaseInfo},
+        {"server down", std::nullopt, false, NoReleaseInfo},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         std::unique_ptr<TestServer> Server;
-        if (Case.Body)
-            Server = ServeUpdate(*Case.Body);
+        if (Case.Reply)
+            Server = ServeReply(*Case.Reply);
         const TOutcome Outcome = RunCheck();
         ASSERT_TRUE(Outcome.Called);
         EXPECT_EQ(Outcome.HasUpdate, Case.HasUpdate);
