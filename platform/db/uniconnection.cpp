@@ -61,6 +61,23 @@ void Exec(sqlite3* Handle, const std::string& SQL)
         RaiseEngineError(Handle);
 }
 
+// SQLITE_BUSY, SQLITE_LOCKED or one of their extended codes: another connection holds a lock
+// that this statement needs.
+bool IsBusyOrLocked(int Result)
+{
+    const int Primary = Result & 0xff;
+    return Primary == SQLITE_BUSY || Primary == SQLITE_LOCKED;
+}
+
+// Like Exec, but a lock held by another program is passed over: the statement is simply not
+// done, and the engine keeps what it had before.
+void ExecUnlessBusy(sqlite3* Handle, const std::string& SQL)
+{
+    const int Result = RunStatements(Handle, SQL);
+    if (Result != SQLITE_OK && !IsBusyOrLocked(Result))
+        RaiseEngineError(Handle);
+}
+
 } // namespace
 
 TUniConnection::TUniConnection(TComponent* AOwner) : TComponent(AOwner) {}
@@ -106,17 +123,19 @@ void TUniConnection::Configure()
     if (sqlite3_extended_result_codes(FHandle, 1) != SQLITE_OK)
         RaiseEngineError(FHandle);
 
-    // Reading the schema tells a database from any other file. A file that another program
-    // holds busy or locked is still taken; the statements that follow will meet that lock.
-    const int SchemaResult = RunStatements(FHandle, "select * from sqlite_master limit 0");
-    if (SchemaResult != SQLITE_OK && SchemaResult != SQLITE_BUSY && SchemaResult != SQLITE_LOCKED &&
-        SchemaResult != SQLITE_LOCKED_SHAREDCACHE)
-        RaiseEngineError(FHandle);
+    // Reading the schema tells a database from any other file. A database that another program
+    // holds locked in a transaction is still a database: the connection opens all the same, and
+    // only the statements that need its data fail while the lock lasts (at once, as the busy
+    // time-out is 0), so a program that keeps the file busy does not stop this one.
+    ExecUnlessBusy(FHandle, "select * from sqlite_master limit 0");
 
     // Hold the lock from the first read until the connection closes, so that no other
     // program commits a change while this one is running.
     Exec(FHandle, "PRAGMA locking_mode = EXCLUSIVE");
-    Exec(FHandle, "PRAGMA synchronous = OFF");
+    // Of the settings only this one reads the schema, so it alone meets the other program's
+    // lock. Passed over, it leaves the engine's full synchronisation, which costs speed on
+    // writes, never safety.
+    ExecUnlessBusy(FHandle, "PRAGMA synchronous = OFF");
     if (sqlite3_busy_timeout(FHandle, 0) != SQLITE_OK)
         RaiseEngineError(FHandle);
     Exec(FHandle, "PRAGMA read_uncommitted = false");

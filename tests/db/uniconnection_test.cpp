@@ -140,27 +140,39 @@ TEST_F(UniConnectionTest, OthersCanReadButNotCommitUntilOwnerDestroysConnection)
     EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
 }
 
-TEST_F(UniConnectionTest, DatabaseHeldByAnotherWriterFailsAsLockedAndStaysClosed)
+TEST_F(UniConnectionTest, DatabaseInAnotherProgramsTransactionOpensAndTheTransactionCommits)
 {
     const fs::path File = MakeSettingsDatabase();
+    TChildProcess Holder({SQLITE3_SHELL, File.string()});
+    Holder.Write("BEGIN EXCLUSIVE;\n"
+                 "insert into sys_config values('font', 'mono');\n"
+                 ".print holding\n");
+    ASSERT_TRUE(Holder.WaitForOutput("holding\n")) << Holder.Finish().Output;
     {
-        TUniConnection Writer(nullptr);
-        Writer.Connect(ConnectStringFor(File));
-        // In exclusive locking mode a write keeps the file locked until the connection closes.
-        Writer.ExecSQL("insert into sys_config values('font', 'mono')");
-
-        // The busy schema read is passed over, but setting "synchronous" needs the schema
-        // too and meets the same lock at once, as the busy time-out is 0.
-        TUniConnection Other(nullptr);
+        TUniConnection Connection(nullptr);
+        ASSERT_NO_THROW(Connection.Connect(ConnectStringFor(File)));
+        EXPECT_TRUE(Connection.Connected());
         try {
-            Other.Connect(ConnectStringFor(File));
-            ADD_FAILURE() << "opened a file that another connection holds exclusively";
+            Connection.ExecSQL("select * from sys_config");
+            ADD_FAILURE() << "read through another program's exclusive lock";
         } catch (const EUniError& Error) {
             EXPECT_EQ(Error.Message(), "database is locked");
         }
-        EXPECT_FALSE(Other.Connected());
+
+        Holder.Write("COMMIT;\n");
+        const TProcessResult Held = Holder.Finish();
+        EXPECT_EQ(Held.ExitCode, 0) << Held.Output;
+        EXPECT_EQ(Held.Output, "holding\n");
+
+        // Once the other program is done, the connection reads and then holds the file as
+        // any other does: its exclusive locking mode was set in spite of the busy open.
+        EXPECT_NO_THROW(Connection.ExecSQL("select * from sys_config"));
+        const TProcessResult BlockedWrite = Shell(File, "insert into sys_config values('a', 'b')");
+        EXPECT_NE(BlockedWrite.Output.find("database is locked"), std::string::npos)
+            << BlockedWrite.Output;
     }
-    EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
+    EXPECT_EQ(Shell(File, "select name, value from sys_config").Output, "theme|dark\nfont|mono\n");
+    EXPECT_EQ(Shell(File, "pragma integrity_check").Output, "ok\n");
 }
 
 TEST_F(UniConnectionTest, FileThatCannotBeCreatedFailsAndLeavesConnectionClosed)

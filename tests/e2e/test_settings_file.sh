@@ -5,7 +5,9 @@
 # 217, Abort with 0; the file stays byte for byte as it was and no update check
 # reaches the server (which publishes a newer release, so a check would also
 # ask a question). A second instance with such a file shows no dialog and ends
-# with 217.
+# with 217. A database that another program holds in an exclusive transaction
+# does not stop the start: the main window shows, the update check runs, and
+# the other program's change commits intact while the program runs.
 #
 #   test_settings_file.sh TOOLS_DIR PROGRAM UPDATESERVER
 #
@@ -124,5 +126,57 @@ code=$(e2e_wait_exit term 3) ||
 [[ "$code" == 217 ]] || e2e_fail "term: exit code $code after SIGTERM, expected 217"
 expect_file_unchanged term
 [[ "$(connections)" == 1 ]] || e2e_fail "term: the run made an update check"
+
+# Another program holds the settings database in an exclusive transaction with
+# a change not yet committed. It takes its commands through a pipe and ends on
+# ".quit" (the programs started after the pipe was opened share it, so closing
+# it here would not end its input).
+mkdir "$E2E_DIR/busy"
+sqlite3 "$E2E_DIR/busy/system.dat" \
+    "create table sys_config(name text, value text); insert into sys_config values('theme', 'dark');"
+mkfifo "$E2E_DIR/holder.in"
+exec {holder_input}<>"$E2E_DIR/holder.in"
+# shellcheck disable=SC2016 # expanded by the inner shell
+e2e_start holder bash -c 'exec sqlite3 "$1" <"$2"' holder "$E2E_DIR/busy/system.dat" "$E2E_DIR/holder.in"
+printf "BEGIN EXCLUSIVE;\ninsert into sys_config values('font', 'mono');\n.print holding\n" >&"$holder_input"
+e2e_wait_until 10 grep -qx holding "$E2E_DIR/holder.log" ||
+    e2e_fail "busy: the other program did not take the database: $(cat "$E2E_DIR/holder.log")"
+
+cd "$E2E_DIR/busy"
+e2e_start busy "$program"
+cd "$E2E_DIR"
+e2e_wait_window "$main" 10 >/dev/null || e2e_fail "busy: the main window did not appear"
+e2e_window_not_shown "^$dialog_title\$" || e2e_fail "busy: an error dialog is shown"
+e2e_wait_until 10 has_connections 2 || e2e_fail "busy: the update check did not reach the server"
+e2e_wait_window "$question" 10 >/dev/null || e2e_fail "busy: no question about the newer release"
+e2e_running busy || e2e_fail "busy: the program ended"
+
+printf 'COMMIT;\n.quit\n' >&"$holder_input"
+code=$(e2e_wait_exit holder 5) || e2e_fail "busy: the other program did not end"
+[[ "$code" == 0 && "$(cat "$E2E_DIR/holder.log")" == holding ]] ||
+    e2e_fail "busy: the other program's commit failed ($code): $(cat "$E2E_DIR/holder.log")"
+
+# expect_settings_intact WHEN: the table holds the first row and the committed one.
+expect_settings_intact()
+{
+    local rows check
+    rows=$(sqlite3 "$E2E_DIR/busy/system.dat" "select name, value from sys_config") ||
+        e2e_fail "busy: system.dat cannot be read $1"
+    [[ "$rows" == $'theme|dark\nfont|mono' ]] || e2e_fail "busy: system.dat holds '$rows' $1"
+    check=$(sqlite3 "$E2E_DIR/busy/system.dat" "pragma integrity_check")
+    [[ "$check" == ok ]] || e2e_fail "busy: system.dat is damaged $1: $check"
+}
+expect_settings_intact "while the program runs"
+e2e_running busy || e2e_fail "busy: the program ended with the other program's commit"
+
+e2e_keys "$(e2e_visible_windows "$question" | head -n 1)" Escape
+e2e_wait_no_window "$question" 3 || e2e_fail "busy: Escape left the question open"
+e2e_close_window "$(e2e_visible_windows "$main" | head -n 1)"
+code=$(e2e_wait_exit busy 5) || e2e_fail "busy: closing its window did not end the program"
+[[ "$code" == 0 ]] || e2e_fail "busy: exit code $code, expected 0"
+expect_settings_intact "after the program has ended"
+[[ "$(find "$E2E_DIR/busy" -mindepth 1 | wc -l)" == 1 ]] ||
+    e2e_fail "busy: files were left beside system.dat: $(ls -A "$E2E_DIR/busy")"
+[[ "$(connections)" == 2 ]] || e2e_fail "busy: $(connections) update checks reached the server, expected 2"
 
 echo "PASS"
