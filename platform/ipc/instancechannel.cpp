@@ -168,7 +168,8 @@ void CloseIncoming(int ListenerFd)
 
 } // namespace
 
-std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& ChannelName)
+std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& ChannelName,
+                                                          const std::string& DisplayKey)
 {
     std::string Directory;
     try {
@@ -176,7 +177,7 @@ std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& Cha
     } catch (const Exception& E) {
         FailToSetUp(ChannelName, E.Message());
     }
-    const std::string SocketPath = Directory + "/" + ChannelName;
+    const std::string SocketPath = Directory + "/" + ChannelName + "@" + DisplayKey;
     const std::string LockPath = SocketPath + ".lock";
     const sockaddr_un Address = SocketAddress(ChannelName, SocketPath);
 

@@ -4,7 +4,10 @@
 #include "platform/classes/finalization.h"
 #include "platform/classes/reader.h"
 #include "platform/forms/application.h"
+#include "platform/ipc/displaykey.h"
 #include "platform/ipc/instancechannel.h"
+
+#include <QGuiApplication>
 
 #include <memory>
 
@@ -17,8 +20,9 @@ void TUniqueInstance::Loaded()
     TComponent::Loaded();
     if (!Enabled)
         return;
-    std::unique_ptr<TInstanceChannel> Channel =
-        TInstanceChannel::Claim("tuniqueinstance_" + Identifier);
+    // The display is the one that the application's platform plugin has connected to by now.
+    std::unique_ptr<TInstanceChannel> Channel = TInstanceChannel::Claim(
+        "tuniqueinstance_" + Identifier, DisplayKey(QGuiApplication::platformName().toStdString()));
     if (!Channel) {
         Application->ShowMainForm = false;
         Application->Terminate();

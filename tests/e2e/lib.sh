@@ -12,6 +12,9 @@
 
 E2E_POLL_SECONDS=0.05
 E2E_STARTED_NAMES=()
+# Every X server and tray host started, for the cleanup.
+E2E_XVFB_PIDS=()
+E2E_TRAYER_PIDS=()
 
 e2e_log()
 {
@@ -133,10 +136,12 @@ e2e_display_settled()
 
 # e2e_start_display [SCREEN]: starts Xvfb on the first free display number
 # from 90 up (no TCP listener) with SCREEN (default 1280x800x24) and exports
-# DISPLAY. The server does not reset when its last client leaves: a client
-# connecting during such a reset can be turned away. Runs of these helpers
-# take the numbers one after the other, under a lock: an X server that loses
-# the race for a number takes the winner's socket file with it as it gives up.
+# DISPLAY. Called again, it starts one more display (another desktop of the
+# same user) and exports that one. The server does not reset when its last
+# client leaves: a client connecting during such a reset can be turned away.
+# Runs of these helpers take the numbers one after the other, under a lock: an
+# X server that loses the race for a number takes the winner's socket file with
+# it as it gives up.
 e2e_start_display()
 {
     local screen=${1:-1280x800x24} number lock
@@ -144,8 +149,9 @@ e2e_start_display()
     flock "$lock"
     for ((number = 90; number < 190; number++)); do
         e2e_display_free "$number" || continue
-        Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 {lock}>&- &
+        Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -noreset >"$E2E_DIR/xvfb$number.log" 2>&1 {lock}>&- &
         E2E_XVFB_PID=$!
+        E2E_XVFB_PIDS+=("$E2E_XVFB_PID")
         e2e_wait_until 10 e2e_display_settled "$number" "$E2E_XVFB_PID" || true
         if e2e_display_ours "$number" "$E2E_XVFB_PID"; then
             exec {lock}>&-
@@ -154,6 +160,7 @@ e2e_start_display()
             return 0
         fi
         e2e_end_process "$E2E_XVFB_PID"
+        unset 'E2E_XVFB_PIDS[-1]'
         E2E_XVFB_PID=
     done
     exec {lock}>&-
@@ -166,12 +173,13 @@ e2e_tray_host_ready()
 }
 
 # e2e_start_tray: starts trayer as the notification area (top right, 200 x 24)
-# and waits until it owns the system tray selection.
+# of the display $DISPLAY and waits until it owns the system tray selection.
 e2e_start_tray()
 {
     trayer --edge top --align right --widthtype pixel --width 200 --height 24 \
-        >"$E2E_DIR/trayer.log" 2>&1 &
+        >"$E2E_DIR/trayer${DISPLAY#:}.log" 2>&1 &
     E2E_TRAYER_PID=$!
+    E2E_TRAYER_PIDS+=("$E2E_TRAYER_PID")
     e2e_wait_until 10 e2e_tray_host_ready || e2e_fail "the tray host did not start"
 }
 
@@ -614,20 +622,21 @@ e2e_end_process()
     kill -KILL "$pid" 2>/dev/null || true
 }
 
-# e2e_cleanup: ends every program, the tray host and the X server that the
-# helpers started, then removes the work folder unless the test failed or
+# e2e_cleanup: ends every program, tray host and X server that the helpers
+# started, then removes the work folder unless the test failed or
 # E2E_KEEP=1 (it also stays when it came from the environment). Runs by itself
 # at exit.
 e2e_cleanup()
 {
-    local status=$? name
+    local status=$? name pid
     # Only programs that still run: the id of one that has ended may already
     # belong to another process.
     for name in "${E2E_STARTED_NAMES[@]}"; do
         e2e_running "$name" && e2e_end_process "$(e2e_pid "$name")"
     done
-    [[ -n "${E2E_TRAYER_PID:-}" ]] && e2e_end_process "$E2E_TRAYER_PID"
-    [[ -n "${E2E_XVFB_PID:-}" ]] && e2e_end_process "$E2E_XVFB_PID"
+    for pid in "${E2E_TRAYER_PIDS[@]}" "${E2E_XVFB_PIDS[@]}"; do
+        e2e_end_process "$pid"
+    done
     if [[ "$status" != 0 || "${E2E_KEEP:-0}" == 1 ]]; then
         echo "work folder kept: $E2E_DIR" >&2
     elif [[ "${E2E_OWN_DIR:-0}" == 1 ]]; then

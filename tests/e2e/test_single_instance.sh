@@ -1,10 +1,12 @@
 #!/bin/bash
 # The real program's single-instance guard on a private X display with a tray
-# host: a second start in the same session (from another working folder) shows
-# no window, still creates its own "system.dat" and ends with exit code 0
-# while the first keeps running; a channel left behind by a killed instance
-# does not stop the next start; starts at the same moment leave exactly one
-# instance; two sessions (two runtime folders) do not see each other.
+# host: a second start on the same display (from another working folder, or
+# naming the display with a screen number) shows no window, still creates its
+# own "system.dat" and ends with exit code 0 while the first keeps running; a
+# channel left behind by a killed instance does not stop the next start;
+# starts at the same moment leave exactly one instance; a second desktop of
+# the same user (another display, the same runtime folder) runs an instance of
+# its own.
 #
 #   test_single_instance.sh TOOLS_DIR PROGRAM
 set -euo pipefail
@@ -90,23 +92,44 @@ e2e_watch_maps maps2
 start_in second_after_kill
 expect_second_instance second_after_kill maps2
 
-# Another session (another runtime folder) does not see the running instance.
-mkdir -m 700 "$E2E_DIR/other-session"
-XDG_RUNTIME_DIR="$E2E_DIR/other-session" start_in other_session
-e2e_wait_until 10 has_main_windows 2 ||
-    e2e_fail "$(shown_main_windows) main windows with two sessions, expected 2"
-e2e_wait_until 5 has_tray_icons 2 || e2e_fail "$(tray_icon_count) tray icons with two sessions, expected 2"
-# The watcher does see a window being shown.
-[[ "$(e2e_mapped_count maps2)" == 1 ]] || e2e_fail "the other session's window was not seen shown"
+# Another desktop of the same user: a second display with its own tray host,
+# and the same runtime folder. Its start does not see the running instance.
+first=$DISPLAY
+e2e_start_display
+e2e_start_tray
+second=$DISPLAY
+DISPLAY=$first
+DISPLAY=$second start_in other_display
+DISPLAY=$second expect_first_instance other_display
+# Each display shows its own instance's window and icon, and nothing of the other.
+for display in "$first" "$second"; do
+    DISPLAY=$display has_main_windows 1 ||
+        e2e_fail "$(DISPLAY=$display shown_main_windows) main windows on $display, expected 1"
+    DISPLAY=$display e2e_wait_until 3 has_tray_icons 1 ||
+        e2e_fail "$(DISPLAY=$display tray_icon_count) tray icons on $display, expected 1"
+done
+[[ "$(e2e_mapped_count maps2)" == 0 ]] || e2e_fail "the other display's start showed a window on $first"
 e2e_stop maps2
-e2e_running after_kill || e2e_fail "the first session's instance ended"
-e2e_running other_session || e2e_fail "the other session's instance ended"
-for run in after_kill other_session; do
+[[ "$(find "$session" -type s | wc -l)" == 2 ]] ||
+    e2e_fail "expected one socket per display in $session: $(ls -A "$session")"
+
+# The second display named with its screen number is still that display.
+DISPLAY=$second e2e_watch_maps maps3
+DISPLAY=$second.0 start_in screen_zero
+DISPLAY=$second expect_second_instance screen_zero maps3
+e2e_stop maps3
+
+e2e_running after_kill || e2e_fail "the first display's instance ended"
+e2e_running other_display || e2e_fail "the other display's instance ended"
+for run in after_kill other_display; do
     kill -TERM "$(e2e_pid "$run")"
     code=$(e2e_wait_exit "$run" 5) || e2e_fail "$run did not end on SIGTERM"
     [[ "$code" == 0 ]] || e2e_fail "$run ended with $code on SIGTERM, expected 0"
 done
-e2e_wait_no_tray_icon "$class" 3 || e2e_fail "a tray icon stayed after both instances ended"
+for display in "$first" "$second"; do
+    DISPLAY=$display e2e_wait_no_tray_icon "$class" 3 ||
+        e2e_fail "a tray icon stayed on $display after both instances ended"
+done
 
 # Three starts at the same moment leave exactly one running instance. Each
 # waits for a common signal file, then becomes the program.

@@ -1,4 +1,5 @@
-// Claims a single-instance channel in its own process, as a start of the program would.
+// Claims a single-instance channel in its own process, as a start of the program on the X11
+// display $DISPLAY would.
 //
 //   ipc_claimer <channel> [--wait-go] [--hold-ms <ms>]
 //       Prints "first" or "second". With --wait-go it first prints "ready" and claims only once a
@@ -10,6 +11,7 @@
 // Exit code 2 with the message on stderr when the channel raises an error.
 
 #include "platform/ipc/channellock.h"
+#include "platform/ipc/displaykey.h"
 #include "platform/ipc/instancechannel.h"
 #include "platform/rtl/exception.h"
 
@@ -41,7 +43,8 @@ void WaitForLine()
 
 [[noreturn]] void CrashHoldingLock(const std::string& ChannelName)
 {
-    const TChannelLock Lock(ChannelDirectory() + "/" + ChannelName + ".lock", 5000);
+    const TChannelLock Lock(
+        ChannelDirectory() + "/" + ChannelName + "@" + DisplayKey("xcb") + ".lock", 5000);
     if (!Lock.Locked()) {
         std::cerr << Lock.Failure() << "\n";
         std::_Exit(3);
@@ -70,7 +73,8 @@ int main(int argc, char** argv)
             Say("ready");
             WaitForLine();
         }
-        const std::unique_ptr<TInstanceChannel> Channel = TInstanceChannel::Claim(ChannelName);
+        const std::unique_ptr<TInstanceChannel> Channel =
+            TInstanceChannel::Claim(ChannelName, DisplayKey("xcb"));
         Say(Channel ? "first" : "second");
         if (!Channel)
             return 0;

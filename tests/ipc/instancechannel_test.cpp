@@ -1,3 +1,4 @@
+#include "platform/ipc/displaykey.h"
 #include "platform/ipc/instancechannel.h"
 #include "platform/rtl/exception.h"
 #include "tests/ipc/claimerprocess.h"
@@ -28,13 +29,17 @@ namespace {
 const std::string Name = "tuniqueinstance_ipctest";
 const QString QName = QString::fromStdString(Name);
 
-// Every test gets a runtime directory of its own, never the user's real one.
+// Every test gets a runtime directory of its own, never the user's real one. Its starts, in this
+// process and in helper processes alike, are on the X11 display ":5" unless a test says otherwise.
 struct InstanceChannelTest : testing::Test
 {
     QTemporaryDir RuntimeDir;
     TScopedEnv RuntimeDirEnv{"XDG_RUNTIME_DIR", RuntimeDir.path().toStdString()};
+    TScopedEnv DisplayEnv{"DISPLAY", ":5"};
+    const std::string Display = DisplayKey("xcb");
 
-    QString SocketPath() const { return RuntimeDir.path() + "/" + QName; }
+    static QString FileName(const char* Key = "x11-:5") { return QName + "@" + Key; }
+    QString SocketPath() const { return RuntimeDir.path() + "/" + FileName(); }
 };
 
 // Opens connections to a listening socket without taking part in them, until its queue is full.
@@ -71,7 +76,7 @@ private:
 
 TEST_F(InstanceChannelTest, FirstClaimListensAndAStartInAnotherProcessIsSecond)
 {
-    const auto Channel = TInstanceChannel::Claim(Name);
+    const auto Channel = TInstanceChannel::Claim(Name, Display);
     ASSERT_NE(Channel, nullptr);
 
     struct stat Info;
@@ -87,7 +92,7 @@ TEST_F(InstanceChannelTest, FirstClaimListensAndAStartInAnotherProcessIsSecond)
 TEST_F(InstanceChannelTest, TheSocketIsTheUsersOnlyWhateverTheUmask)
 {
     const mode_t Saved = umask(0); // a new file would be open to everybody
-    const auto Channel = TInstanceChannel::Claim(Name);
+    const auto Channel = TInstanceChannel::Claim(Name, Display);
     const mode_t During = umask(Saved);
     ASSERT_NE(Channel, nullptr);
 
@@ -110,23 +115,23 @@ TEST_F(InstanceChannelTest, ASocketPathMayFillTheAddressButNotOverflowIt)
         SCOPED_TRACE("path length " + std::to_string(Case.PathLength));
         QTemporaryDir Scratch;
         const std::string Parent = Scratch.path().toStdString() + "/";
-        const std::size_t DirectoryLength = Case.PathLength - 1 - Name.size();
+        const std::size_t DirectoryLength = Case.PathLength - 1 - FileName().size();
         ASSERT_LT(Parent.size(), DirectoryLength) << "the temporary directory's path is too long";
         const std::string Directory = Parent + std::string(DirectoryLength - Parent.size(), 'd');
         ASSERT_EQ(mkdir(Directory.c_str(), 0700), 0);
         TScopedEnv Env("XDG_RUNTIME_DIR", Directory);
-        const std::string Path = Directory + "/" + Name;
+        const std::string Path = Directory + "/" + FileName().toStdString();
         ASSERT_EQ(Path.size(), Case.PathLength);
 
         if (Case.Fits) {
-            const auto Channel = TInstanceChannel::Claim(Name);
+            const auto Channel = TInstanceChannel::Claim(Name, Display);
             ASSERT_NE(Channel, nullptr);
             TClaimerProcess Second(QName, QString::fromStdString(Directory));
             EXPECT_EQ(Second.ReadLine(), "second");
             EXPECT_EQ(Second.Release(), 0) << Second.Errors().toStdString();
         } else {
             try {
-                TInstanceChannel::Claim(Name);
+                TInstanceChannel::Claim(Name, Display);
                 ADD_FAILURE() << "no exception";
             } catch (const Exception& E) {
                 EXPECT_EQ(E.Message(), "Failed to create message window tuniqueinstance_ipctest");
@@ -141,7 +146,7 @@ TEST_F(InstanceChannelTest, AClaimFindsTheChannelHeldByAnotherProcess)
     TClaimerProcess First(QName, RuntimeDir.path());
     ASSERT_EQ(First.ReadLine(), "first") << First.Errors().toStdString();
 
-    EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr);
+    EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr);
     TClaimerProcess Second(QName, RuntimeDir.path());
     EXPECT_EQ(Second.ReadLine(), "second");
     EXPECT_EQ(First.Release(), 0);
@@ -149,7 +154,7 @@ TEST_F(InstanceChannelTest, AClaimFindsTheChannelHeldByAnotherProcess)
 
 TEST_F(InstanceChannelTest, AConnectionToTheFirstInstanceIsClosedWithoutAWord)
 {
-    const auto Channel = TInstanceChannel::Claim(Name);
+    const auto Channel = TInstanceChannel::Claim(Name, Display);
     ASSERT_NE(Channel, nullptr);
 
     QLocalSocket Visitor;
@@ -181,7 +186,7 @@ TEST_F(InstanceChannelTest, TheSocketOfAKilledInstanceIsTakenOver)
     }
     ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "a SIGKILL leaves the socket file behind";
 
-    const auto Channel = TInstanceChannel::Claim(Name);
+    const auto Channel = TInstanceChannel::Claim(Name, Display);
     ASSERT_NE(Channel, nullptr);
     TClaimerProcess Later(QName, RuntimeDir.path());
     EXPECT_EQ(Later.ReadLine(), "second");
@@ -203,7 +208,7 @@ TEST_F(InstanceChannelTest, ALockLeftByAStartThatDiedDoesNotHoldUpTheNext)
 
     QElapsedTimer Clock;
     Clock.start();
-    const auto Channel = TInstanceChannel::Claim(Name);
+    const auto Channel = TInstanceChannel::Claim(Name, Display);
     EXPECT_NE(Channel, nullptr);
     EXPECT_LT(Clock.elapsed(), 3000) << "a dead holder's lock is not waited out";
 }
@@ -214,11 +219,12 @@ TEST_F(InstanceChannelTest, ABusyFirstInstanceIsNotMistakenForAStaleOne)
     ASSERT_EQ(First.ReadLine(), "first");
     ASSERT_EQ(kill(static_cast<pid_t>(First.Pid()), SIGSTOP), 0);
 
-    EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr) << "connections wait in the queue";
+    EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr) << "connections wait in the queue";
     {
         TQueueFiller Filler(SocketPath());
         ASSERT_TRUE(Filler.Full());
-        EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr) << "a full queue still means a holder";
+        EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr)
+            << "a full queue still means a holder";
     }
 
     ASSERT_EQ(kill(static_cast<pid_t>(First.Pid()), SIGCONT), 0);
@@ -267,6 +273,65 @@ TEST_F(InstanceChannelTest, StartsWithDifferentRuntimeDirectoriesDoNotMeet)
     EXPECT_EQ(Theirs.Release(), 0);
 }
 
+// Two desktops of one user share the runtime directory; only their displays tell them apart.
+TEST_F(InstanceChannelTest, StartsOnOneDisplayMeetAndStartsOnTwoDisplaysDoNot)
+{
+    const auto Here = TInstanceChannel::Claim(Name, Display);
+    ASSERT_NE(Here, nullptr);
+
+    const struct
+    {
+        const char* Display;
+        const char* Outcome;
+    } Cases[] = {
+        {":5.0", "second"},          {"unix:5", "second"}, {":6", "first"},
+        {":6.0", "second"},          {":56", "first"},     {"localhost:5", "first"},
+        {"localhost:5.0", "second"},
+    };
+    std::vector<std::unique_ptr<TClaimerProcess>> Starts; // the first instances keep running
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Display);
+        TScopedEnv Env("DISPLAY", Case.Display);
+        Starts.push_back(std::make_unique<TClaimerProcess>(QName, RuntimeDir.path()));
+        EXPECT_EQ(Starts.back()->ReadLine(), Case.Outcome) << Starts.back()->Errors().toStdString();
+    }
+    for (const char* Key : {"x11-:5", "x11-:6", "x11-:56", "x11-localhost:5"})
+        EXPECT_TRUE(QFileInfo::exists(RuntimeDir.path() + "/" + FileName(Key))) << Key;
+
+    for (auto& Start : Starts)
+        EXPECT_EQ(Start->Release(), 0) << Start->Errors().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(RuntimeDir.path() + "/" + FileName("x11-:6")));
+    TClaimerProcess Later(QName, RuntimeDir.path());
+    EXPECT_EQ(Later.ReadLine(), "second") << "this display's channel is still held";
+}
+
+TEST_F(InstanceChannelTest, ADisplayWithALongOrOddNameStillGetsAChannel)
+{
+    // Encoded, each of these names alone would be longer than a local socket address.
+    const std::string Host = std::string(40, '/') + " %~" + std::string(80, 'h');
+    const struct
+    {
+        std::string Display;
+        const char* Outcome;
+    } Cases[] = {
+        {Host + "a:0", "first"},
+        {Host + "a:0.1", "second"},
+        {Host + "b:0", "first"},
+    };
+    std::vector<std::unique_ptr<TClaimerProcess>> Starts;
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Display);
+        TScopedEnv Env("DISPLAY", Case.Display);
+        Starts.push_back(std::make_unique<TClaimerProcess>(QName, RuntimeDir.path()));
+        EXPECT_EQ(Starts.back()->ReadLine(), Case.Outcome) << Starts.back()->Errors().toStdString();
+    }
+    const QStringList Sockets =
+        QDir(RuntimeDir.path()).entryList({FileName("x11-~*")}, QDir::System);
+    EXPECT_EQ(Sockets.size(), 2) << Sockets.join(" ").toStdString();
+    for (auto& Start : Starts)
+        EXPECT_EQ(Start->Release(), 0) << Start->Errors().toStdString();
+}
+
 TEST_F(InstanceChannelTest, WithoutARuntimeDirectoryStartsMeetInThePrivateDirectory)
 {
     QTemporaryDir TmpDir;
@@ -274,31 +339,31 @@ TEST_F(InstanceChannelTest, WithoutARuntimeDirectoryStartsMeetInThePrivateDirect
 
     TClaimerProcess First(QName, QString(), {}, TmpDir.path());
     ASSERT_EQ(First.ReadLine(), "first") << First.Errors().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(PrivateDir + "/" + QName));
+    EXPECT_TRUE(QFileInfo::exists(PrivateDir + "/" + FileName()));
     TClaimerProcess Second(QName, QString(), {}, TmpDir.path());
     EXPECT_EQ(Second.ReadLine(), "second");
 
     TScopedEnv NoRuntimeDir("XDG_RUNTIME_DIR", std::nullopt);
     TScopedEnv SameTmpDir("TMPDIR", TmpDir.path().toStdString());
-    EXPECT_EQ(TInstanceChannel::Claim(Name), nullptr);
+    EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr);
     EXPECT_EQ(First.Release(), 0);
 }
 
 TEST_F(InstanceChannelTest, AReleasedChannelGoesToTheNextStart)
 {
-    TInstanceChannel::Claim(Name).reset();
+    TInstanceChannel::Claim(Name, Display).reset();
     EXPECT_FALSE(QFileInfo::exists(SocketPath())) << "release removes the socket file";
 
     TClaimerProcess Next(QName, RuntimeDir.path());
     ASSERT_EQ(Next.ReadLine(), "first");
     ASSERT_EQ(Next.Release(), 0);
     EXPECT_FALSE(QFileInfo::exists(SocketPath()));
-    EXPECT_NE(TInstanceChannel::Claim(Name), nullptr);
+    EXPECT_NE(TInstanceChannel::Claim(Name, Display), nullptr);
 
     TClaimerProcess Timed(QName, RuntimeDir.path(), {"--hold-ms", "100"});
     ASSERT_EQ(Timed.ReadLine(), "first");
     EXPECT_EQ(Timed.Release(), 0);
-    EXPECT_NE(TInstanceChannel::Claim(Name), nullptr);
+    EXPECT_NE(TInstanceChannel::Claim(Name, Display), nullptr);
 }
 
 TEST_F(InstanceChannelTest, AChannelThatCannotBeSetUpRaisesTheKnownError)
@@ -331,7 +396,7 @@ TEST_F(InstanceChannelTest, AChannelThatCannotBeSetUpRaisesTheKnownError)
         TScopedEnv KeepTmpDir("TMPDIR", Scratch.path().toStdString());
         Case.Arrange();
         try {
-            TInstanceChannel::Claim(Name);
+            TInstanceChannel::Claim(Name, Display);
             ADD_FAILURE() << "no exception";
         } catch (const Exception& E) {
             EXPECT_EQ(E.Message(), "Failed to create message window tuniqueinstance_ipctest");
