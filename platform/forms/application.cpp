@@ -4,6 +4,7 @@
 #include "platform/classes/synchronize.h"
 #include "platform/controls/icoimage.h"
 #include "platform/forms/customform.h"
+#include "platform/forms/displayloss.h"
 #include "platform/forms/errordialog.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/screen.h"
@@ -87,6 +88,7 @@ void TApplication::Initialize()
         if (QWidget* Modal = QApplication::activeModalWidget())
             Modal->close();
     });
+    WatchDisplayLoss(HaltWithoutDisplay);
     FInitialized = true;
 }
 
