@@ -1,8 +1,10 @@
 #include "platform/db/uniconnection.h"
 
+#include "platform/classes/finalization.h"
 #include "platform/db/connectstring.h"
 
 #include <memory>
+#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -80,10 +82,35 @@ void ExecUnlessBusy(sqlite3* Handle, const std::string& SQL)
 
 } // namespace
 
-TUniConnection::TUniConnection(TComponent* AOwner) : TComponent(AOwner) {}
+namespace {
+
+// The connections that exist. The program can end without destroying their owners (when its
+// display has gone); the database is closed all the same.
+std::set<TUniConnection*>& LiveConnections()
+{
+    static std::set<TUniConnection*> Instance;
+    return Instance;
+}
+
+} // namespace
+
+TUniConnection::TUniConnection(TComponent* AOwner) : TComponent(AOwner)
+{
+    // Added with the first connection, so it runs before what was set up earlier (such as the
+    // single-instance channel) is released: as at a normal end, the database closes first.
+    [[maybe_unused]] static const bool ClosedAtTheEnd = [] {
+        AddFinalization([] {
+            for (TUniConnection* Connection : LiveConnections())
+                Connection->Close();
+        });
+        return true;
+    }();
+    LiveConnections().insert(this);
+}
 
 TUniConnection::~TUniConnection()
 {
+    LiveConnections().erase(this);
     Close();
 }
 

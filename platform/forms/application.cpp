@@ -4,6 +4,8 @@
 #include "platform/classes/synchronize.h"
 #include "platform/controls/icoimage.h"
 #include "platform/forms/customform.h"
+#include "platform/forms/displaycheck.h"
+#include "platform/forms/displayloss.h"
 #include "platform/forms/errordialog.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/screen.h"
@@ -48,6 +50,7 @@ void EnsureQApplication()
     static int Argc = 1;
     static std::string Argv0 = ProgramName().empty() ? "vantorix" : ProgramName();
     static char* Argv[] = {Argv0.data(), nullptr};
+    const TDisplayCheck Display; // held until Qt has its own connection
     new QApplication(Argc, Argv);
 }
 
@@ -87,6 +90,7 @@ void TApplication::Initialize()
         if (QWidget* Modal = QApplication::activeModalWidget())
             Modal->close();
     });
+    WatchDisplayLoss(HaltWithoutDisplay);
     FInitialized = true;
 }
 

@@ -9,8 +9,26 @@
 #include <exception>
 
 namespace {
+
 std::vector<std::string> Arguments;
 std::string Name;
+
+void StopHandOvers()
+{
+    // A worker still waiting for its hand-over must never reach what is torn down after this.
+    StopServingSynchronize();
+    SetWakeMainThread(nullptr);
+}
+
+[[noreturn]] void FinalizeAndExit(int ExitCode)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    RunFinalization();
+    // Leave without static destructors and library teardown: a live worker may still use them.
+    std::_Exit(ExitCode);
+}
+
 } // namespace
 
 const std::vector<std::string>& ProgramArguments()
@@ -39,15 +57,15 @@ void RunProgram(int argc, char* argv[], const std::function<void()>& Program)
 
 void Halt(int ExitCode)
 {
-    // A worker still waiting for its hand-over must never reach what is torn down below.
-    StopServingSynchronize();
-    SetWakeMainThread(nullptr);
+    StopHandOvers();
     if (Application)
         while (Application->ComponentCount() > 0)
             delete Application->Components(Application->ComponentCount() - 1);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    RunFinalization();
-    // Leave without static destructors and library teardown: a live worker may still use them.
-    std::_Exit(ExitCode);
+    FinalizeAndExit(ExitCode);
+}
+
+void HaltWithoutDisplay()
+{
+    StopHandOvers();
+    FinalizeAndExit(0);
 }

@@ -12,6 +12,11 @@
 // The shut-down steps: Application's components destroyed newest first, finalisation, exit.
 [[noreturn]] void Halt(int ExitCode);
 
+// The shut-down steps that need no display, for a session whose display has gone: the forms
+// and their widgets are left alone (destroying them would talk to the display), the finalisation
+// runs and the process ends with exit code 0.
+[[noreturn]] void HaltWithoutDisplay();
+
 // The command-line arguments after the program's name.
 const std::vector<std::string>& ProgramArguments();
 // argv[0] as the program was started.

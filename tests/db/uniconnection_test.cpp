@@ -1,5 +1,6 @@
 #include "platform/db/uniconnection.h"
 
+#include "platform/classes/finalization.h"
 #include "runprocess.h"
 
 #include <filesystem>
@@ -137,6 +138,25 @@ TEST_F(UniConnectionTest, OthersCanReadButNotCommitUntilOwnerDestroysConnection)
 
     const TProcessResult Write = Shell(File, "insert into sys_config values('a', 'b')");
     EXPECT_EQ(Write.ExitCode, 0) << Write.Output;
+    EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
+}
+
+TEST_F(UniConnectionTest, TheProgramsEndClosesAConnectionWhoseOwnerIsNeverDestroyed)
+{
+    const fs::path File = MakeSettingsDatabase();
+    auto Owner = std::make_unique<TComponent>(nullptr);
+    auto* Connection = new TUniConnection(Owner.get());
+    Connection->Connect(ConnectStringFor(File));
+    Connection->ExecSQL("select * from sys_config");
+    ASSERT_NE(Shell(File, "insert into sys_config values('a', 'b')").ExitCode, 0);
+
+    RunFinalization();
+
+    EXPECT_FALSE(Connection->Connected());
+    const TProcessResult Write = Shell(File, "insert into sys_config values('a', 'b')");
+    EXPECT_EQ(Write.ExitCode, 0) << Write.Output;
+    // Destroying the owner afterwards finds the connection already closed.
+    Owner.reset();
     EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
 }
 

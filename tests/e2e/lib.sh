@@ -210,6 +210,16 @@ e2e_start()
     E2E_STARTED_NAMES+=("$name")
 }
 
+# e2e_start_in NAME COMMAND...: e2e_start in the fresh working folder
+# $E2E_DIR/NAME, so that each run has its own settings file.
+e2e_start_in()
+{
+    mkdir "$E2E_DIR/$1"
+    cd "$E2E_DIR/$1"
+    e2e_start "$@"
+    cd "$E2E_DIR"
+}
+
 # e2e_pid NAME: prints the process id of a program started with e2e_start.
 e2e_pid()
 {

@@ -1,0 +1,53 @@
+#include "platform/forms/displaycheck.h"
+
+#include "platform/rtl/exception.h"
+
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+// Qt's own choice: QT_QPA_PLATFORM when it is set, a list of names tried in turn (separated by
+// ";", each with its options after ":"); otherwise Wayland first in what looks like a Wayland
+// session, then X. Only where X is the one choice does a missing display end the start.
+bool QtUsesXOnly()
+{
+    const char* Requested = std::getenv("QT_QPA_PLATFORM");
+    if (Requested && *Requested) {
+        const std::string List = Requested;
+        const std::string Name = List.substr(0, List.find(':'));
+        return List.find(';') == std::string::npos && strcasecmp(Name.c_str(), "xcb") == 0;
+    }
+    const char* Session = std::getenv("XDG_SESSION_TYPE");
+    return !std::getenv("WAYLAND_DISPLAY") && !(Session && std::string(Session) == "wayland");
+}
+
+std::string CannotConnect()
+{
+    const char* Display = std::getenv("DISPLAY");
+    if (!Display || !*Display)
+        return "cannot connect to the display: DISPLAY is not set";
+    return "cannot connect to the display \"" + std::string(Display) + "\"";
+}
+
+} // namespace
+
+TDisplayCheck::TDisplayCheck()
+{
+    if (!QtUsesXOnly())
+        return;
+    xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(Connection)) {
+        xcb_disconnect(Connection);
+        throw Exception(CannotConnect());
+    }
+    FConnection = Connection;
+}
+
+TDisplayCheck::~TDisplayCheck()
+{
+    if (FConnection)
+        xcb_disconnect(FConnection);
+}
