@@ -91,7 +91,12 @@ std::optional<std::vector<TCatalogEntry>> ReadMoFile(const std::string& Path)
     std::optional<std::string> Bytes = ReadWholeFile(Path);
     if (!Bytes)
         return std::nullopt;
-    TMoImage Image(std::move(*Bytes));
+    return ParseMoImage(std::move(*Bytes));
+}
+
+std::optional<std::vector<TCatalogEntry>> ParseMoImage(std::string Bytes)
+{
+    TMoImage Image(std::move(Bytes));
     if (!Image.DetectByteOrder())
         return std::nullopt;
 
