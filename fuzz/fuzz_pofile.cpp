@@ -36,9 +36,11 @@ int OutputFd = -1; // where stdout and stderr go while the output check is on
 
 constexpr std::string_view Marker = "vx-fuzz-";
 
-// The first line break may be taken up by a backslash at the end of the input, which joins
-// lines; the first entry takes on whatever comment the input may end with, "#, fuzzy" for one.
-constexpr std::string_view Appended = "\n\nmsgid \"vx-fuzz-catch\"\nmsgstr \"\"\n"
+// Three line breaks first: a backslash at the end of the input joins the first to its line, a
+// comment the input ends in takes the second, and only a line break of its own ends what a
+// "#~|" before that comment began. The first entry then takes on whatever comment the input
+// may end with, "#, fuzzy" for one.
+constexpr std::string_view Appended = "\n\n\nmsgid \"vx-fuzz-catch\"\nmsgstr \"\"\n"
                                       "\n#, fuzzy\nmsgid \"vx-fuzz-fuzzy\"\nmsgstr \"x\"\n"
                                       "\n#~ msgid \"vx-fuzz-obsolete\"\n#~ msgstr \"x\"\n"
                                       "\nmsgctxt \"vx-fuzz-context\"\nmsgid \"vx-fuzz-plain\"\n"
