@@ -119,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Require(Entries.has_value() == Want.has_value());
     if (!Entries)
         return 0;
-    // Each row takes two table entries of eight bytes, so the count can never outgrow the
-    // image; the reader must not have made up rows either.
+    // A row takes eight bytes in each table, and the two tables may share their bytes, so no
+    // more rows fit into the image; the reader must not have made up rows either.
     Require(Entries->size() * 8 <= Size);
     Require(SameEntries(*Entries, *Want));
     return 0;
