@@ -1,8 +1,8 @@
 #include "platform/i18n/mofile.h"
 
+#include "platform/i18n/filebytes.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -57,28 +57,6 @@ private:
     bool FBigEndian = false;
 };
 
-struct TFileClose
-{
-    void operator()(std::FILE* File) const { std::fclose(File); }
-};
-
-// C streams report a read error through ferror; the C++ stream iterators would throw
-// instead, for example on a folder.
-std::optional<std::string> ReadWholeFile(const std::string& Path)
-{
-    std::unique_ptr<std::FILE, TFileClose> File(std::fopen(Path.c_str(), "rb"));
-    if (!File)
-        return std::nullopt;
-    std::string Bytes;
-    char Buffer[65536];
-    size_t Count = 0;
-    while ((Count = std::fread(Buffer, 1, sizeof Buffer, File.get())) > 0)
-        Bytes.append(Buffer, Count);
-    if (std::ferror(File.get()))
-        return std::nullopt;
-    return Bytes;
-}
-
 std::string FirstForm(const std::string& Forms)
 {
     return Forms.substr(0, Forms.find('\0'));
@@ -88,10 +66,15 @@ std::string FirstForm(const std::string& Forms)
 
 std::optional<std::vector<TCatalogEntry>> ReadMoFile(const std::string& Path)
 {
-    std::optional<std::string> Bytes = ReadWholeFile(Path);
+    std::optional<std::string> Bytes = ReadFileBytes(Path);
     if (!Bytes)
         return std::nullopt;
-    TMoImage Image(std::move(*Bytes));
+    return ParseMoImage(std::move(*Bytes));
+}
+
+std::optional<std::vector<TCatalogEntry>> ParseMoImage(std::string Bytes)
+{
+    TMoImage Image(std::move(Bytes));
     if (!Image.DetectByteOrder())
         return std::nullopt;
 

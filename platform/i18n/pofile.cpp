@@ -1,7 +1,12 @@
 #include "platform/i18n/pofile.h"
 
+#include "platform/i18n/asciipotext.h"
+#include "platform/i18n/filebytes.h"
+
 #include <gettext-po.h>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +43,39 @@ struct TIteratorFree
     void operator()(po_message_iterator_t Iterator) const { po_message_iterator_free(Iterator); }
 };
 
+// Bytes in a file that lives in memory only; libgettextpo reads files by name alone, and this
+// one has a name in /proc/self/fd.
+class TMemoryFile
+{
+public:
+    explicit TMemoryFile(const std::string& Bytes) : FFd(::memfd_create("po", MFD_CLOEXEC))
+    {
+        for (size_t Done = 0; FFd >= 0 && Done < Bytes.size();) {
+            const ssize_t Count = ::write(FFd, Bytes.data() + Done, Bytes.size() - Done);
+            if (Count <= 0)
+                Close();
+            else
+                Done += Count;
+        }
+    }
+    ~TMemoryFile() { Close(); }
+    TMemoryFile(const TMemoryFile&) = delete;
+    TMemoryFile& operator=(const TMemoryFile&) = delete;
+
+    bool IsOpen() const { return FFd >= 0; }
+    std::string Name() const { return "/proc/self/fd/" + std::to_string(FFd); }
+
+private:
+    void Close()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
+    }
+
+    int FFd;
+};
+
 void AppendDomain(po_file_t File, const char* Domain, std::vector<TCatalogEntry>& Entries)
 {
     std::unique_ptr<struct po_message_iterator, TIteratorFree> Iterator(
@@ -61,10 +99,14 @@ void AppendDomain(po_file_t File, const char* Domain, std::vector<TCatalogEntry>
 
 std::optional<std::vector<TCatalogEntry>> ReadPoFile(const std::string& Path)
 {
-    // The library takes "-" for standard input; a file of that name is meant here.
-    const std::string FileName = Path == "-" ? "./-" : Path;
+    const std::optional<std::string> Bytes = ReadFileBytes(Path);
+    if (!Bytes)
+        return std::nullopt;
+    const TMemoryFile Ascii(AsciiPoText(*Bytes));
+    if (!Ascii.IsOpen())
+        return std::nullopt;
     ErrorCount = 0;
-    std::unique_ptr<po_file, TPoFileFree> File(po_file_read(FileName.c_str(), &SilentHandler));
+    std::unique_ptr<po_file, TPoFileFree> File(po_file_read(Ascii.Name().c_str(), &SilentHandler));
     if (!File || ErrorCount > 0)
         return std::nullopt;
 

@@ -116,6 +116,8 @@ TEST_F(BrokenFileTest, CorruptPoFilesGiveNothingAndPrintNothing)
         "msgid \"a\"\n",
         "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
         "msgstr \"no msgid\"\n",
+        "msgid \"a\\é\"\nmsgstr \"b\"\n",
+        "msgid é\"a\"\nmsgstr \"b\"\n",
         Random,
     };
     for (const std::string& Bytes : Cases) {
@@ -179,6 +181,58 @@ TEST_F(BrokenFileTest, MoFilesWithBadHeadersOrTablesGiveNothing)
     }
     // The unpatched image loads, so each failure above comes from its patch.
     EXPECT_TRUE(LoadBytes("patched.mo", Whole));
+}
+
+using PoTextTest = BrokenFileTest;
+
+std::string Header(const std::string& Charset)
+{
+    return "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + Charset + "\\n\"\n\n";
+}
+
+struct TPoTextCase
+{
+    const char* What;
+    std::string Text;
+    std::string Context;
+    std::string Original;
+    std::optional<std::string> Translated;
+};
+
+// A text is the bytes between the quotes, wherever bytes beyond ASCII stand and whatever
+// charset the file declares.
+TEST_F(PoTextTest, TextsAreTheBytesOfTheStrings)
+{
+    const TPoTextCase Cases[] = {
+        {"context", "msgctxt \"x.ä\"\nmsgid \"k\"\nmsgstr \"Ῥόδος ✓\"\n", "x.ä", "", "Ῥόδος ✓"},
+        {"msgid", "msgid \"Grüße\"\nmsgstr \"Greetings\"\n", "a.b", "Grüße", "Greetings"},
+        {"escapes beside them", "msgid \"k\"\nmsgstr \"é\\101ü\\x42é123\\\"ä\\\"\"\n", "a.b", "k",
+         "éAüBé123\"ä\""},
+        {"joined lines and continued strings", "msgid \"k\"\nmsgstr \"Grü\\\nße \"\n\"für\"\n",
+         "a.b", "k", "Grüße für"},
+        {"comments", "# Jürgen\n#. für\n#: ä.pas:1\nmsgid \"k\"\nmsgstr \"ä\"\n", "a.b", "k", "ä"},
+        {"a fuzzy flag after such a comment", "# é\n#, fuzzy\nmsgid \"k\"\nmsgstr \"ƒ\"\n", "a.b",
+         "k", std::nullopt},
+        {"previous msgid", "#| msgid \"älter\"\nmsgid \"k\"\nmsgstr \"néu\"\n", "a.b", "k", "néu"},
+        {"obsolete entry", "#~ msgid \"k\"\n#~ msgstr \"wég\"\n", "a.b", "k", std::nullopt},
+        {"plural entry",
+         "msgid \"k\"\nmsgid_plural \"ks\"\nmsgstr[0] \"Dätei\"\nmsgstr[1] \"Däteien\"\n", "a.b",
+         "k", "Dätei"},
+        // glibc's converter holds back each letter of CP1255 in case a point follows; a
+        // reader that decoded the file in its charset ended the program here.
+        {"CP1255", Header("CP1255") + "msgid \"k\"\nmsgstr \"\xe9\xf6\xe9\xe0\xe4\"\n", "a.b", "k",
+         "\xe9\xf6\xe9\xe0\xe4"},
+        {"ISO-8859-1", Header("ISO-8859-1") + "msgid \"k\"\nmsgstr \"gro\xdf\"\n", "a.b", "k",
+         "gro\xdf"},
+        {"bytes that are no UTF-8", Header("UTF-8") + "msgid \"k\"\nmsgstr \"Li\xffste\"\n", "a.b",
+         "k", "Li\xffste"},
+    };
+    for (const TPoTextCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const std::optional<TTranslation> Translation = LoadBytes("text.po", Case.Text);
+        ASSERT_TRUE(Translation);
+        EXPECT_EQ(Translation->Translate(Case.Context, Case.Original), Case.Translated);
+    }
 }
 
 TEST_F(BrokenFileTest, EmptyPoFileIsAnEmptyTranslation)
