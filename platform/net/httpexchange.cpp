@@ -145,12 +145,15 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
     }
     const auto Colon = Line.find(':');
     if (Colon != std::string_view::npos && EqualsNoCase(Line.substr(0, Colon), "location")) {
+        // A field value has no blanks or tabs at either end; any other byte is kept, and an
+        // address that holds one is refused before it is requested.
         std::string_view Value = Line.substr(Colon + 1);
-        Value.remove_prefix(std::min(Value.find_first_not_of(" \t"), Value.size()));
         if (Value.ends_with("\r\n"))
             Value.remove_suffix(2);
         else if (Value.ends_with("\n"))
             Value.remove_suffix(1);
+        Value.remove_prefix(std::min(Value.find_first_not_of(" \t"), Value.size()));
+        Value.remove_suffix(Value.size() - (Value.find_last_not_of(" \t") + 1));
         try {
             State.Answer.Location = std::string(Value);
         } catch (const std::bad_alloc&) {

@@ -147,7 +147,9 @@ TEST_P(LocationTest, ResolvedAgainstTheAddressJustRequested)
 
     EXPECT_EQ(Client.Get(AddressOf(Server, "/dir/sub/page?q=1")), "here");
     ASSERT_EQ(Server.ConnectionCount(), 2u);
-    EXPECT_EQ(TargetOf(Server.Requests()[1]), GetParam().ExpectedTarget);
+    const std::string Request = Server.Requests()[1];
+    EXPECT_EQ(Request.substr(0, Request.find("\r\n")),
+              "GET " + GetParam().ExpectedTarget + " HTTP/1.1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,9 +164,40 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Location: /first", "X-Other: 1", "Location: /second"},
                                  "/second"},
                     LocationCase{"LeadingBlanks", {"Location:    \t/lead"}, "/lead"},
+                    LocationCase{"TrailingBlanks", {"Location: /trail \t "}, "/trail"},
                     LocationCase{"NameInAnyCase", {"lOcAtIoN: /case"}, "/case"},
                     LocationCase{"FragmentDropped", {"Location: /f?a#frag"}, "/f?a"}),
     [](const testing::TestParamInfo<LocationCase>& Info) { return Info.param.Name; });
+
+// Whoever answers one hop must not be able to add lines to the request for the next one.
+TEST(HttpClientRedirect, TargetWithBlankOrControlByteFailsWithoutConnecting)
+{
+    TestServer Next({{Ok("must not be fetched")}});
+    const std::string NextAddress = AddressOf(Next, "");
+    for (const std::string& Location :
+         std::vector<std::string>{"/a\rX-Injected: yes", "/a\tb", "/a b", "a b", "?q=a b", "/a\x7f",
+                                  NextAddress + "/a\rX-Injected: yes", NextAddress + "/a b",
+                                  "//127.0.0.1 :" + std::to_string(Next.Port()) + "/"}) {
+        TestServer Server(
+            {{Redirect(302, {"Location: " + Location})}, {Ok("must not be fetched")}});
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient) << Location;
+        EXPECT_EQ(Server.ConnectionCount(), 1u) << Location;
+    }
+    EXPECT_EQ(Next.ConnectionCount(), 0u);
+}
+
+TEST(HttpClientRedirect, FirstAddressWithBlankOrControlByteFailsWithoutConnecting)
+{
+    TestServer Server({{Ok("must not be fetched")}});
+    for (const std::string Target : {"/a b", "/a\r\nX-Injected: yes", "/\x01"}) {
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_THROW(Client.Get(AddressOf(Server, Target)), EHTTPClient) << Target;
+    }
+    EXPECT_EQ(Server.ConnectionCount(), 0u);
+}
 
 TEST(HttpClientRedirect, AbsoluteAndNetworkPathTargets)
 {
