@@ -32,7 +32,7 @@ public:
     std::string TrustedCAFile;
 
     // Fetches URL with GET and returns the body of the final answer with status 200. Redirects
-    // (301, 302, 303, 307, 308) are followed when AllowRedirect is set. Raises EHTTPClient on
-    // every failure.
+    // (301, 302, 303, 307, 308) are followed when AllowRedirect is set, except from a chain that
+    // has used https to a plain http address. Raises EHTTPClient on every failure.
     std::string Get(const std::string& URL);
 };
