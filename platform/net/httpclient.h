@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exception.h"
 
+#include <cstddef>
 #include <string>
 
 // Raised by TFPHTTPClient for every failed request.
@@ -28,6 +29,9 @@ public:
     int ConnectTimeout = 3000;
     // Milliseconds without a received byte that end the transfer. Also bounds the TLS handshake.
     int StallTimeout = 30000;
+    // Bytes of body (after a chunked coding is undone) beyond which an answer fails; its reading
+    // stops there. A release text is a few short lines.
+    static constexpr std::size_t MaxBodySize = 64 * 1024;
     // PEM file of the certificates to trust; empty: the system's trust store.
     std::string TrustedCAFile;
 

@@ -33,6 +33,7 @@ struct TransferState
     Clock::time_point LastProgress = Clock::now(); // TCP connection opened or bytes received
     bool Stalled = false;
     bool OutOfMemory = false;
+    bool BodyTooLarge = false;
     HttpAnswer Answer;
     bool StoppedAfterHead = false;
     std::string ConnectFailure;
@@ -167,6 +168,10 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
 size_t CollectBody(char* Data, size_t Size, size_t Count, void* UserData)
 {
     auto& State = *static_cast<TransferState*>(UserData);
+    if (Size * Count > TFPHTTPClient::MaxBodySize - State.Answer.Body.size()) {
+        State.BodyTooLarge = true; // ends the transfer and closes the connection
+        return 0;
+    }
     try {
         State.Answer.Body.append(Data, Size * Count);
     } catch (const std::bad_alloc&) {
@@ -282,6 +287,9 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
         throw EHTTPClient(State.ConnectFailure);
     if (State.OutOfMemory)
         throw EHTTPClient("Out of memory while collecting the answer");
+    if (State.BodyTooLarge)
+        throw EHTTPClient("Answer body larger than " + std::to_string(TFPHTTPClient::MaxBodySize) +
+                          " bytes");
     if (State.Stalled)
         throw EHTTPClient("Nothing received for " + std::to_string(Settings.StallTimeout) + " ms");
     throw EHTTPClient(std::string("HTTP request failed: ") +

@@ -277,6 +277,15 @@ std::vector<std::string> TestServer::ServerNames() const
     return Names;
 }
 
+std::vector<ConnectionOutcome> TestServer::Outcomes() const
+{
+    std::lock_guard Lock(FMutex);
+    std::vector<ConnectionOutcome> Outcomes;
+    for (const ConnectionRecord& Record : FRecords)
+        Outcomes.push_back(Record.Outcome);
+    return Outcomes;
+}
+
 std::size_t TestServer::ConnectionCount() const
 {
     std::lock_guard Lock(FMutex);
@@ -309,7 +318,26 @@ void TestServer::AcceptLoop()
 
 void TestServer::Serve(int Socket, std::size_t Index)
 {
+    // Declared before the connection, so that it is marked ended once the socket is closed.
+    struct EndMark
+    {
+        TestServer& Server;
+        std::size_t Index;
+        ~EndMark()
+        {
+            std::lock_guard Lock(Server.FMutex);
+            Server.FRecords[Index].Outcome.Ended = true;
+        }
+    } Mark{*this, Index};
     Connection Peer(Socket, FTls ? FTls->Context : nullptr, FStopPipe[0]);
+    const auto Send = [&](const std::string& Bytes) {
+        if (!Peer.WriteAll(Bytes))
+            return false;
+        std::lock_guard Lock(FMutex);
+        FRecords[Index].Outcome.BytesSent += Bytes.size();
+        return true;
+    };
+
     if (!Peer.Handshake()) {
         ERR_clear_error();
         return;
@@ -332,14 +360,19 @@ void TestServer::Serve(int Socket, std::size_t Index)
     if (Reply.Delay.count() > 0 && poll(&Stop, 1, static_cast<int>(Reply.Delay.count())) != 0)
         return;
     if (Reply.Trickle.count() == 0) {
-        if (!Peer.WriteAll(Reply.Bytes))
+        if (!Send(Reply.Bytes))
             return;
     } else {
         for (const char Byte : Reply.Bytes) {
             if (poll(&Stop, 1, static_cast<int>(Reply.Trickle.count())) != 0 ||
-                !Peer.WriteAll(std::string(1, Byte)))
+                !Send(std::string(1, Byte)))
                 return;
         }
+    }
+    if (!Reply.Endless.empty()) {
+        while (Send(Reply.Endless)) {
+        }
+        return;
     }
     if (Reply.KeepOpen)
         Peer.Linger();
