@@ -223,6 +223,11 @@ struct SchemeChainCase
     std::vector<std::size_t> Connections; // that each hop's server must see
 };
 
+void PrintTo(const SchemeChainCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
 class SchemeChainTest : public testing::TestWithParam<SchemeChainCase>
 {};
 
