@@ -27,7 +27,8 @@ public:
     // Milliseconds for opening the TCP connection; the name look-up comes before and is not
     // counted.
     int ConnectTimeout = 3000;
-    // Milliseconds without a received byte that end the transfer. Also bounds the TLS handshake.
+    // Milliseconds without a received byte (any byte on the connection: of the TLS handshake, of
+    // the head, of the body) that end the transfer. Counted from the opened TCP connection.
     int StallTimeout = 30000;
     // Bytes of body (after a chunked coding is undone) beyond which an answer fails; its reading
     // stops there. A release text is a few short lines.

@@ -1,5 +1,7 @@
 #include "tests/support/testserver.h"
 
+#include "tests/support/loopback.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -34,15 +36,6 @@ std::uint16_t LocalPort(int Socket)
     if (getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) != 0)
         Fail("getsockname");
     return ntohs(Address.sin_port);
-}
-
-sockaddr_in Loopback(std::uint16_t Port)
-{
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_port = htons(Port);
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return Address;
 }
 
 // Polls Socket for Events and the stop pipe together. True when Socket is ready, false when the
@@ -234,7 +227,7 @@ TestServer::TestServer(std::vector<ScriptedReply> Script, std::optional<TlsIdent
         Fail("socket");
     const int On = 1;
     setsockopt(FListener, SOL_SOCKET, SO_REUSEADDR, &On, sizeof On);
-    const sockaddr_in Address = Loopback(Port);
+    const sockaddr_in Address = LoopbackAddress(Port);
     if (bind(FListener, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0 ||
         listen(FListener, 64) != 0) {
         const std::string What = "Cannot listen on 127.0.0.1:" + std::to_string(Port);
@@ -383,7 +376,7 @@ void TestServer::Serve(int Socket, std::size_t Index)
 UnansweredPort::UnansweredPort()
 {
     FListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in Any = Loopback(0);
+    const sockaddr_in Any = LoopbackAddress(0);
     if (FListener < 0 ||
         bind(FListener, reinterpret_cast<const sockaddr*>(&Any), sizeof Any) != 0 ||
         listen(FListener, 0) != 0)
@@ -391,7 +384,7 @@ UnansweredPort::UnansweredPort()
     FPort = LocalPort(FListener);
 
     // Connect until one connection request stays unanswered: from then on the queue is full.
-    const sockaddr_in Target = Loopback(FPort);
+    const sockaddr_in Target = LoopbackAddress(FPort);
     for (int Attempt = 0; Attempt < 16; ++Attempt) {
         const int Filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (Filler < 0)
