@@ -27,6 +27,14 @@ unsigned short ParsePort(const std::string& Port, const std::string& Address)
     return static_cast<unsigned short>(Value);
 }
 
+// A blank or a control byte would end the request line or start a new header line on the way out,
+// so whoever wrote the address (a redirect answer, for one) could add lines to the request.
+bool HoldsBlankOrControl(const std::string& Text)
+{
+    return std::any_of(Text.begin(), Text.end(),
+                       [](unsigned char C) { return C <= 0x20 || C == 0x7F; });
+}
+
 } // namespace
 
 HttpAddress ParseHttpAddress(const std::string& Address)
@@ -55,6 +63,8 @@ HttpAddress ParseHttpAddress(const std::string& Address)
     Result.Target = Parts.Path.empty() ? "/" : Parts.Path;
     if (Parts.Query)
         Result.Target += "?" + *Parts.Query;
+    if (HoldsBlankOrControl(Result.Host) || HoldsBlankOrControl(Result.Target))
+        throw EHTTPClient("Blank or control byte in address: " + Address);
     return Result;
 }
 

@@ -22,11 +22,16 @@ std::string TFPHTTPClient::Get(const std::string& URL)
     const vxnet::HttpExchangeSettings Settings{ConnectTimeout, StallTimeout, TrustedCAFile};
     std::string Address = URL;
     int Redirects = 0;
+    bool ChainUsedHttps = false;
     for (;;) {
         // The redirect loop is ours rather than libcurl's so that every target passes the same
-        // scheme check and every hop gets a new connection and a request of the same form.
-        vxnet::HttpAnswer Answer =
-            vxnet::PerformHttpGet(vxnet::ParseHttpAddress(Address), Settings);
+        // checks and every hop gets a new connection and a request of the same form.
+        const vxnet::HttpAddress Target = vxnet::ParseHttpAddress(Address);
+        // A plain hop after a verified one would let anybody on its path choose the answer.
+        if (ChainUsedHttps && !Target.Secure)
+            throw EHTTPClient("Redirect from https to plain http refused: " + Address);
+        ChainUsedHttps = ChainUsedHttps || Target.Secure;
+        vxnet::HttpAnswer Answer = vxnet::PerformHttpGet(Target, Settings);
         if (Answer.Status == 200)
             return std::move(Answer.Body);
         if (!AllowRedirect || !IsRedirect(Answer.Status))

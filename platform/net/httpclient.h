@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exception.h"
 
+#include <cstddef>
 #include <string>
 
 // Raised by TFPHTTPClient for every failed request.
@@ -26,13 +27,17 @@ public:
     // Milliseconds for opening the TCP connection; the name look-up comes before and is not
     // counted.
     int ConnectTimeout = 3000;
-    // Milliseconds without a received byte that end the transfer. Also bounds the TLS handshake.
+    // Milliseconds without a received byte (any byte on the connection: of the TLS handshake, of
+    // the head, of the body) that end the transfer. Counted from the opened TCP connection.
     int StallTimeout = 30000;
+    // Bytes of body (after a chunked coding is undone) beyond which an answer fails; its reading
+    // stops there. A release text is a few short lines.
+    static constexpr std::size_t MaxBodySize = 64 * 1024;
     // PEM file of the certificates to trust; empty: the system's trust store.
     std::string TrustedCAFile;
 
     // Fetches URL with GET and returns the body of the final answer with status 200. Redirects
-    // (301, 302, 303, 307, 308) are followed when AllowRedirect is set. Raises EHTTPClient on
-    // every failure.
+    // (301, 302, 303, 307, 308) are followed when AllowRedirect is set, except from a chain that
+    // has used https to a plain http address. Raises EHTTPClient on every failure.
     std::string Get(const std::string& URL);
 };

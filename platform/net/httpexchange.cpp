@@ -7,9 +7,14 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <linux/tcp.h>
 #include <memory>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <new>
 #include <poll.h>
 #include <string_view>
@@ -30,9 +35,12 @@ struct TransferState
     CURL* Handle = nullptr;
     int ConnectTimeout = 0;
     std::chrono::milliseconds StallTimeout{0};
+    curl_socket_t Socket = CURL_SOCKET_BAD;        // ours until libcurl closes it
+    std::uint64_t BytesReceived = 0;               // on Socket, as the kernel counted them
     Clock::time_point LastProgress = Clock::now(); // TCP connection opened or bytes received
     bool Stalled = false;
     bool OutOfMemory = false;
+    bool BodyTooLarge = false;
     HttpAnswer Answer;
     bool StoppedAfterHead = false;
     std::string ConnectFailure;
@@ -112,6 +120,7 @@ curl_socket_t OpenConnectedSocket(void* UserData, curlsocktype Purpose, curl_soc
         close(Socket);
         return CURL_SOCKET_BAD;
     }
+    State.Socket = Socket;
     State.LastProgress = Clock::now();
     return Socket;
 }
@@ -121,11 +130,20 @@ int KeepConnectedSocket(void*, curl_socket_t, curlsocktype)
     return CURL_SOCKOPT_ALREADY_CONNECTED;
 }
 
+// Forgets the socket as it goes, so that the stall check never asks about a number that the
+// system may have handed out again.
+int CloseOpenedSocket(void* UserData, curl_socket_t Socket)
+{
+    auto& State = *static_cast<TransferState*>(UserData);
+    if (Socket == State.Socket)
+        State.Socket = CURL_SOCKET_BAD;
+    return close(Socket);
+}
+
 size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
 {
     auto& State = *static_cast<TransferState*>(UserData);
     const std::string_view Line(Data, Size * Count);
-    State.LastProgress = Clock::now();
 
     if (Line.size() >= 5 && EqualsNoCase(Line.substr(0, 5), "HTTP/")) {
         State.Answer.Location.reset(); // a new answer starts after an interim one
@@ -145,12 +163,15 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
     }
     const auto Colon = Line.find(':');
     if (Colon != std::string_view::npos && EqualsNoCase(Line.substr(0, Colon), "location")) {
+        // A field value has no blanks or tabs at either end; any other byte is kept, and an
+        // address that holds one is refused before it is requested.
         std::string_view Value = Line.substr(Colon + 1);
-        Value.remove_prefix(std::min(Value.find_first_not_of(" \t"), Value.size()));
         if (Value.ends_with("\r\n"))
             Value.remove_suffix(2);
         else if (Value.ends_with("\n"))
             Value.remove_suffix(1);
+        Value.remove_prefix(std::min(Value.find_first_not_of(" \t"), Value.size()));
+        Value.remove_suffix(Value.size() - (Value.find_last_not_of(" \t") + 1));
         try {
             State.Answer.Location = std::string(Value);
         } catch (const std::bad_alloc&) {
@@ -164,22 +185,44 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
 size_t CollectBody(char* Data, size_t Size, size_t Count, void* UserData)
 {
     auto& State = *static_cast<TransferState*>(UserData);
+    if (Size * Count > TFPHTTPClient::MaxBodySize - State.Answer.Body.size()) {
+        State.BodyTooLarge = true; // ends the transfer and closes the connection
+        return 0;
+    }
     try {
         State.Answer.Body.append(Data, Size * Count);
     } catch (const std::bad_alloc&) {
         State.OutOfMemory = true; // no exception may cross libcurl's C frames
         return 0;
     }
-    State.LastProgress = Clock::now();
     return Size * Count;
 }
 
-// Ends the transfer when nothing has arrived for the stall limit: from the opened TCP connection
-// through the TLS handshake to the head and every part of the body.
+// The kernel's count of bytes received on Socket: every byte counts, those of the TLS handshake
+// and of a header line still incomplete included. 0 when it cannot be read.
+std::uint64_t BytesReceivedOn(curl_socket_t Socket)
+{
+    tcp_info Info{};
+    socklen_t Length = sizeof Info;
+    if (Socket == CURL_SOCKET_BAD ||
+        getsockopt(Socket, IPPROTO_TCP, TCP_INFO, &Info, &Length) != 0 ||
+        Length < offsetof(tcp_info, tcpi_bytes_received) + sizeof Info.tcpi_bytes_received)
+        return 0;
+    return Info.tcpi_bytes_received;
+}
+
+// Ends the transfer when no byte has arrived for the stall limit, from the opened TCP connection
+// on. libcurl calls this about once a second whatever the phase, and more often while data flows.
 int CheckForStall(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto& State = *static_cast<TransferState*>(UserData);
-    State.Stalled = Clock::now() - State.LastProgress > State.StallTimeout;
+    const auto Now = Clock::now();
+    if (const std::uint64_t Received = BytesReceivedOn(State.Socket);
+        Received > State.BytesReceived) {
+        State.BytesReceived = Received;
+        State.LastProgress = Now;
+    }
+    State.Stalled = Now - State.LastProgress > State.StallTimeout;
     return State.Stalled ? 1 : 0;
 }
 
@@ -209,12 +252,13 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     const std::string Url =
         std::string(Address.Secure ? "https" : "http") + "://" + Address.Host + ":" + Port + "/";
 
+    // Outlives the handle, whose clean-up may still close the socket.
+    TransferState State;
     CurlHandle Handle(Curl.EasyInit(), Curl.EasyCleanup);
     if (!Handle)
         throw EHTTPClient("Cannot create a libcurl handle");
     CURL* H = Handle.get();
 
-    TransferState State;
     State.Curl = &Curl;
     State.Handle = H;
     State.ConnectTimeout = Settings.ConnectTimeout;
@@ -252,13 +296,14 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     SetOption(CURLOPT_OPENSOCKETFUNCTION, &OpenConnectedSocket);
     SetOption(CURLOPT_OPENSOCKETDATA, &State);
     SetOption(CURLOPT_SOCKOPTFUNCTION, &KeepConnectedSocket);
+    SetOption(CURLOPT_CLOSESOCKETFUNCTION, &CloseOpenedSocket);
+    SetOption(CURLOPT_CLOSESOCKETDATA, &State);
     SetOption(CURLOPT_NOPROGRESS, 0L);
     SetOption(CURLOPT_XFERINFOFUNCTION, &CheckForStall);
     SetOption(CURLOPT_XFERINFODATA, &State);
-    // libcurl's connect phase includes the TLS handshake; the stall check bounds that already,
-    // this is only a backstop that cannot end a handshake the stall check would let run.
-    SetOption(CURLOPT_CONNECTTIMEOUT_MS,
-              static_cast<long>(Settings.ConnectTimeout) + Settings.StallTimeout + 1000L);
+    // libcurl's connect phase includes the TLS handshake, and left unset its limit is 300 s, even
+    // for a handshake whose bytes keep coming. The stall check bounds that phase instead.
+    SetOption(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::numeric_limits<int>::max()));
 
     SetOption(CURLOPT_SSL_VERIFYPEER, 1L);
     SetOption(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -279,6 +324,9 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
         throw EHTTPClient(State.ConnectFailure);
     if (State.OutOfMemory)
         throw EHTTPClient("Out of memory while collecting the answer");
+    if (State.BodyTooLarge)
+        throw EHTTPClient("Answer body larger than " + std::to_string(TFPHTTPClient::MaxBodySize) +
+                          " bytes");
     if (State.Stalled)
         throw EHTTPClient("Nothing received for " + std::to_string(Settings.StallTimeout) + " ms");
     throw EHTTPClient(std::string("HTTP request failed: ") +

@@ -18,7 +18,7 @@ struct HttpExchangeSettings
 struct HttpAnswer
 {
     long Status = 0;
-    std::optional<std::string> Location; // the last "Location" header, leading blanks removed
+    std::optional<std::string> Location; // the last "Location" value, without outer blanks/tabs
     std::string Body;                    // read only for status 200
 };
 

@@ -211,13 +211,27 @@ e2e_start()
 }
 
 # e2e_start_in NAME COMMAND...: e2e_start in the fresh working folder
-# $E2E_DIR/NAME, so that each run has its own settings file.
+# $E2E_DIR/NAME, so that each run of a program gets files of its own.
 e2e_start_in()
 {
+    local here=$PWD
     mkdir "$E2E_DIR/$1"
-    cd "$E2E_DIR/$1"
+    cd "$E2E_DIR/$1" || e2e_fail "cannot enter $E2E_DIR/$1"
     e2e_start "$@"
-    cd "$E2E_DIR"
+    cd "$here" || e2e_fail "cannot go back to $here"
+}
+
+# e2e_end_by_closing NAME WINDOW CLASS: closes WINDOW with the window
+# manager's close box; the program NAME (of the X class CLASS), running until
+# then, must end with exit code 0 within 5 s and take its tray icon along.
+e2e_end_by_closing()
+{
+    local code
+    e2e_running "$1" || e2e_fail "$1: the program ended by itself with $(cat "$E2E_DIR/$1.rc")"
+    e2e_close_window "$2"
+    code=$(e2e_wait_exit "$1" 5) || e2e_fail "$1: closing its window did not end the program"
+    [[ "$code" == 0 ]] || e2e_fail "$1: exit code $code, expected 0"
+    e2e_wait_no_tray_icon "$3" 3 || e2e_fail "$1: the tray icon stayed"
 }
 
 # e2e_pid NAME: prints the process id of a program started with e2e_start.

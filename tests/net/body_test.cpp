@@ -1,8 +1,13 @@
 #include "tests/net/clientfixture.h"
 
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace vxtest;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -11,6 +16,17 @@ const std::string OddBytes = std::string("\xEF\xBB\xBF"
                                          9) +
                              std::string("a\0b\0", 4) + "\xFF\xFE\xC0\x80\xED\xA0\x80 end";
 
+// One chunk of the chunked transfer coding: size in hexadecimal, CR LF, data, CR LF.
+std::string Chunk(const std::string& Data)
+{
+    char Size[16];
+    std::snprintf(Size, sizeof Size, "%zx", Data.size());
+    return Size + ("\r\n" + Data) + "\r\n";
+}
+
+const std::string AtTheCap(TFPHTTPClient::MaxBodySize, 'c');
+const std::string OverTheCap = AtTheCap + "!";
+
 struct BodyCase
 {
     const char* Name;
@@ -18,6 +34,11 @@ struct BodyCase
     bool Succeeds;
     std::string Body; // when it succeeds
 };
+
+void PrintTo(const BodyCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
 
 // Each case runs over plain TCP and over TLS.
 class BodyTest : public testing::TestWithParam<std::tuple<BodyCase, bool>>
@@ -72,26 +93,39 @@ INSTANTIATE_TEST_SUITE_P(
                                   OddBytes),
                      true, OddBytes},
             BodyCase{"OddBytesChunked",
-                     ChunkedHead + "7\r\n" + OddBytes.substr(0, 7) + "\r\n" +
-                         [] {
-                             char Size[16];
-                             std::snprintf(Size, sizeof Size, "%zx", OddBytes.size() - 7);
-                             return std::string(Size);
-                         }() +
-                         "\r\n" + OddBytes.substr(7) + "\r\n0\r\n\r\n",
+                     ChunkedHead + Chunk(OddBytes.substr(0, 7)) + Chunk(OddBytes.substr(7)) +
+                         "0\r\n\r\n",
                      true, OddBytes},
             BodyCase{"ContentCodingNotUndone",
                      HttpResponse("HTTP/1.1 200 OK", {"Content-Encoding: gzip"}, "\x1f\x8b raw"),
-                     true, "\x1f\x8b raw"}),
+                     true, "\x1f\x8b raw"},
+            BodyCase{"ContentLengthAtTheCap",
+                     HttpResponse("HTTP/1.1 200 OK",
+                                  {"Content-Length: " + std::to_string(AtTheCap.size())}, AtTheCap),
+                     true, AtTheCap},
+            BodyCase{"ContentLengthOverTheCap",
+                     HttpResponse("HTTP/1.1 200 OK",
+                                  {"Content-Length: " + std::to_string(OverTheCap.size())},
+                                  OverTheCap),
+                     false, ""},
+            BodyCase{"ReadToCloseOverTheCap", HttpResponse("HTTP/1.1 200 OK", {}, OverTheCap),
+                     false, ""},
+            // The cap counts the decoded body, not the bytes of the coding.
+            BodyCase{"ChunkedAtTheCap",
+                     ChunkedHead + Chunk(AtTheCap.substr(0, 1000)) + Chunk(AtTheCap.substr(1000)) +
+                         "0\r\n\r\n",
+                     true, AtTheCap},
+            BodyCase{"ChunkedOverTheCap", ChunkedHead + Chunk(AtTheCap) + Chunk("!") + "0\r\n\r\n",
+                     false, ""}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<BodyCase, bool>>& Info) {
         return std::string(std::get<0>(Info.param).Name) +
                (std::get<1>(Info.param) ? "OverTls" : "OverTcp");
     });
 
-TEST(HttpClientBody, LargeBodyIsCollectedWhole)
+TEST(HttpClientBody, BodyOfTheLargestSizeIsCollectedWhole)
 {
-    std::string Large(8 * 1024 * 1024, '\0');
+    std::string Large(TFPHTTPClient::MaxBodySize, '\0');
     for (std::size_t I = 0; I < Large.size(); ++I)
         Large[I] = static_cast<char>(I * 7 + I / 4096);
     TestServer Server({{HttpResponse("HTTP/1.1 200 OK", {}, Large)}}, ServerIdentity());
@@ -101,6 +135,36 @@ TEST(HttpClientBody, LargeBodyIsCollectedWhole)
     const std::string Body = Client.Get(AddressOf(Server, "/", "https", "localhost"));
     EXPECT_EQ(Body.size(), Large.size());
     EXPECT_TRUE(Body == Large);
+}
+
+// An endless body must neither grow the client nor keep it reading: the request fails once the
+// cap is passed, and the server sees the connection go.
+TEST(HttpClientBody, EndlessChunkedBodyFailsAndClosesTheConnection)
+{
+    ScriptedReply Endless{ChunkedHead};
+    Endless.Endless = Chunk(std::string(16 * 1024, 'e'));
+    auto Server =
+        std::make_unique<TestServer>(std::vector<ScriptedReply>{Endless}, ServerIdentity());
+    const std::string Address = AddressOf(*Server, "/", "https", "localhost");
+    auto Request = std::async(std::launch::async, [&Address] {
+        TFPHTTPClient Client;
+        Configure(Client);
+        return Client.Get(Address);
+    });
+
+    const bool Returned = Request.wait_for(10s) == std::future_status::ready;
+    EXPECT_TRUE(Returned) << "still reading after 10 s";
+    if (!Returned)
+        Server.reset(); // ends the stream, so that the request can return
+    EXPECT_THROW(Request.get(), EHTTPClient);
+    if (Returned) {
+        const auto ConnectionEnded = [&Server] { return Server->Outcomes().at(0).Ended; };
+        const auto Deadline = std::chrono::steady_clock::now() + 10s;
+        while (!ConnectionEnded() && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(ConnectionEnded()) << "the client keeps the connection open";
+        EXPECT_GT(Server->Outcomes().at(0).BytesSent, TFPHTTPClient::MaxBodySize);
+    }
 }
 
 TEST(HttpClientBody, InterimAnswerIsSkipped)

@@ -1,4 +1,5 @@
 #include "tests/net/clientfixture.h"
+#include "tests/support/slowrelay.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -114,31 +115,47 @@ TEST(HttpClientConnectionSlow, ConnectThatNeverCompletesFailsAfterTheConnectTime
     EXPECT_LT(Took, 10s);
 }
 
-TEST(HttpClientConnectionSlow, ServerThatSendsNothingEndsAtTheStallLimit)
+struct SilenceCase
 {
-    TestServer Server({{"", 0ms, true}});
+    const char* Name;
+    ScriptedReply Reply; // kept open after its bytes
+    bool Tls;
+};
+
+void PrintTo(const SilenceCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class ServerFallsSilentSlowTest : public testing::TestWithParam<SilenceCase>
+{};
+
+TEST_P(ServerFallsSilentSlowTest, TransferEndsAtTheStallLimit)
+{
+    const SilenceCase& Case = GetParam();
+    TestServer Server({Case.Reply},
+                      Case.Tls ? std::optional<TlsIdentity>(ServerIdentity()) : std::nullopt);
     TFPHTTPClient Client;
     Configure(Client);
     Client.StallTimeout = 1000;
 
     const auto Start = Clock::now();
-    EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient);
+    EXPECT_THROW(Client.Get(AddressOf(Server, "/", Case.Tls ? "https" : "http", "localhost")),
+                 EHTTPClient);
     EXPECT_LT(Clock::now() - Start, 10s);
     EXPECT_EQ(Server.ConnectionCount(), 1u);
 }
 
-TEST(HttpClientConnectionSlow, BodyThatStopsFlowingEndsAtTheStallLimit)
-{
-    TestServer Server({{HttpResponse("HTTP/1.1 200 OK", {}, "start of a body"), 0ms, true}},
-                      ServerIdentity());
-    TFPHTTPClient Client;
-    Configure(Client);
-    Client.StallTimeout = 1000;
-
-    const auto Start = Clock::now();
-    EXPECT_THROW(Client.Get(AddressOf(Server, "/", "https", "localhost")), EHTTPClient);
-    EXPECT_LT(Clock::now() - Start, 10s);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Silences, ServerFallsSilentSlowTest,
+    testing::Values(
+        SilenceCase{"NothingSent", {"", 0ms, true}, false},
+        SilenceCase{"BodyStopsFlowing",
+                    {HttpResponse("HTTP/1.1 200 OK", {}, "start of a body"), 0ms, true},
+                    true},
+        // Bytes came in for longer than the limit, then no more.
+        SilenceCase{"HeadStopsMidLine", {"HTTP/1.0 200 OK\r\nX-Half: ", 0ms, true, 100ms}, true}),
+    [](const testing::TestParamInfo<SilenceCase>& Info) { return Info.param.Name; });
 
 // The TCP connection opens, but the TLS handshake never gets an answer.
 TEST(HttpClientConnectionSlow, SilentTlsHandshakeEndsAtTheStallLimit)
@@ -165,6 +182,32 @@ TEST(HttpClientConnectionSlow, TrickledAnswerLongerThanTheStallLimitSucceeds)
     Configure(Client);
     Client.StallTimeout = 1000;
     EXPECT_EQ(Client.Get(AddressOf(Server, "/", "https", "localhost")), Body);
+}
+
+// Every byte counts, not only whole header lines: the status line alone takes about 2.5 s here.
+TEST(HttpClientConnectionSlow, HeadTrickledLongerThanTheStallLimitSucceeds)
+{
+    TestServer Server({{"HTTP/1.0 200 OK\r\n\r\nz", 0ms, false, 150ms}}, ServerIdentity());
+    TFPHTTPClient Client;
+    Configure(Client);
+    Client.StallTimeout = 1000;
+    EXPECT_EQ(Client.Get(AddressOf(Server, "/", "https", "localhost")), "z");
+}
+
+// The server's side of the TLS handshake comes in pieces, each well within the stall limit, the
+// whole handshake several times longer.
+TEST(HttpClientConnectionSlow, HandshakeTrickledLongerThanTheStallLimitSucceeds)
+{
+    TestServer Server({{Ok("after a slow handshake")}}, ServerIdentity());
+    SlowRelay Relay(Server.Port(), 100, 250ms);
+    TFPHTTPClient Client;
+    Configure(Client);
+    Client.StallTimeout = 800;
+
+    const auto Start = Clock::now();
+    EXPECT_EQ(Client.Get("https://localhost:" + std::to_string(Relay.Port()) + "/"),
+              "after a slow handshake");
+    EXPECT_GT(Clock::now() - Start, 2 * 800ms) << "the relay did not stretch the exchange";
 }
 
 TEST(HttpClientConnectionSlow, SlowButSteadyAnswerIsNotCutOff)

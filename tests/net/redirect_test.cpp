@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vxtest;
 
@@ -147,7 +148,9 @@ TEST_P(LocationTest, ResolvedAgainstTheAddressJustRequested)
 
     EXPECT_EQ(Client.Get(AddressOf(Server, "/dir/sub/page?q=1")), "here");
     ASSERT_EQ(Server.ConnectionCount(), 2u);
-    EXPECT_EQ(TargetOf(Server.Requests()[1]), GetParam().ExpectedTarget);
+    const std::string Request = Server.Requests()[1];
+    EXPECT_EQ(Request.substr(0, Request.find("\r\n")),
+              "GET " + GetParam().ExpectedTarget + " HTTP/1.1");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,9 +165,40 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Location: /first", "X-Other: 1", "Location: /second"},
                                  "/second"},
                     LocationCase{"LeadingBlanks", {"Location:    \t/lead"}, "/lead"},
+                    LocationCase{"TrailingBlanks", {"Location: /trail \t "}, "/trail"},
                     LocationCase{"NameInAnyCase", {"lOcAtIoN: /case"}, "/case"},
                     LocationCase{"FragmentDropped", {"Location: /f?a#frag"}, "/f?a"}),
     [](const testing::TestParamInfo<LocationCase>& Info) { return Info.param.Name; });
+
+// Whoever answers one hop must not be able to add lines to the request for the next one.
+TEST(HttpClientRedirect, TargetWithBlankOrControlByteFailsWithoutConnecting)
+{
+    TestServer Next({{Ok("must not be fetched")}});
+    const std::string NextAddress = AddressOf(Next, "");
+    for (const std::string& Location :
+         std::vector<std::string>{"/a\rX-Injected: yes", "/a\tb", "/a b", "a b", "?q=a b", "/a\x7f",
+                                  NextAddress + "/a\rX-Injected: yes", NextAddress + "/a b",
+                                  "//127.0.0.1 :" + std::to_string(Next.Port()) + "/"}) {
+        TestServer Server(
+            {{Redirect(302, {"Location: " + Location})}, {Ok("must not be fetched")}});
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_THROW(Client.Get(AddressOf(Server, "/")), EHTTPClient) << Location;
+        EXPECT_EQ(Server.ConnectionCount(), 1u) << Location;
+    }
+    EXPECT_EQ(Next.ConnectionCount(), 0u);
+}
+
+TEST(HttpClientRedirect, FirstAddressWithBlankOrControlByteFailsWithoutConnecting)
+{
+    TestServer Server({{Ok("must not be fetched")}});
+    for (const std::string Target : {"/a b", "/a\r\nX-Injected: yes", "/\x01"}) {
+        TFPHTTPClient Client;
+        Configure(Client);
+        EXPECT_THROW(Client.Get(AddressOf(Server, Target)), EHTTPClient) << Target;
+    }
+    EXPECT_EQ(Server.ConnectionCount(), 0u);
+}
 
 TEST(HttpClientRedirect, AbsoluteAndNetworkPathTargets)
 {
@@ -182,20 +216,55 @@ TEST(HttpClientRedirect, AbsoluteAndNetworkPathTargets)
     EXPECT_EQ(TargetOf(Target.Requests()[1]), "/net");
 }
 
-TEST(HttpClientRedirect, HttpsToHttpIsFollowedOverPlainTcp)
+struct SchemeChainCase
 {
-    TestServer Plain({{Ok("plain body")}});
-    TestServer Secure({{Redirect(302, {"Location: " + AddressOf(Plain, "/plain")})}},
-                      ServerIdentity());
+    const char* Name;
+    std::vector<bool> Tls;                // per hop, in request order
+    std::vector<std::size_t> Connections; // that each hop's server must see
+};
+
+void PrintTo(const SchemeChainCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class SchemeChainTest : public testing::TestWithParam<SchemeChainCase>
+{};
+
+TEST_P(SchemeChainTest, PlainHttpIsNeverRequestedOnceHttpsWasUsed)
+{
+    const std::vector<bool>& Tls = GetParam().Tls;
+    // Built from the last hop back, so that each hop can name the next one.
+    std::vector<std::unique_ptr<TestServer>> Hops(Tls.size());
+    std::string Next;
+    for (std::size_t I = Tls.size(); I-- > 0;) {
+        const std::string Reply =
+            Next.empty() ? Ok("end of the chain") : Redirect(302, {"Location: " + Next});
+        Hops[I] = std::make_unique<TestServer>(std::vector<ScriptedReply>{{Reply}},
+                                               Tls[I] ? std::optional<TlsIdentity>(ServerIdentity())
+                                                      : std::nullopt);
+        Next = AddressOf(*Hops[I], "/hop", Tls[I] ? "https" : "http", "localhost");
+    }
     TFPHTTPClient Client;
     Configure(Client);
 
-    EXPECT_EQ(Client.Get(AddressOf(Secure, "/secure", "https", "localhost")), "plain body");
-    ASSERT_EQ(Plain.ConnectionCount(), 1u);
-    EXPECT_EQ(Plain.Requests()[0],
-              "GET /plain HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(Plain.Port()) +
-                  "\r\nConnection: close\r\n\r\n");
+    const bool Complete = GetParam().Connections.back() == 1;
+    if (Complete)
+        EXPECT_EQ(Client.Get(Next), "end of the chain");
+    else
+        EXPECT_THROW(Client.Get(Next), EHTTPClient);
+    for (std::size_t I = 0; I < Hops.size(); ++I)
+        EXPECT_EQ(Hops[I]->ConnectionCount(), GetParam().Connections[I]) << "hop " << I;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, SchemeChainTest,
+    testing::Values(SchemeChainCase{"HttpToHttp", {false, false}, {1, 1}},
+                    SchemeChainCase{"HttpToHttps", {false, true}, {1, 1}},
+                    SchemeChainCase{"HttpsToHttps", {true, true}, {1, 1}},
+                    SchemeChainCase{"HttpsToHttp", {true, false}, {1, 0}},
+                    SchemeChainCase{"HttpToHttpsToHttp", {false, true, false}, {1, 1, 0}}),
+    [](const testing::TestParamInfo<SchemeChainCase>& Info) { return Info.param.Name; });
 
 TEST(HttpClientRedirect, OtherSchemeTargetFailsWithoutConnecting)
 {

@@ -84,4 +84,29 @@ TEST(ParseHttpAddress, RejectsOtherSchemesAndBrokenAuthorities)
         EXPECT_THROW(vxnet::ParseHttpAddress(Address), EHTTPClient) << Address;
 }
 
+// Whatever goes into the request line or the Host header must not be able to end it: a blank,
+// CR, LF or another control byte in the host or the target refuses the address.
+TEST(ParseHttpAddress, RejectsBlanksAndControlBytesInHostOrTarget)
+{
+    for (const std::string& Address :
+         {std::string("http://h/a\rX-Injected: yes"), std::string("http://h/a\r\nX: 1"),
+          std::string("http://h/a\nb"), std::string("http://h/a b"), std::string("http://h/a\tb"),
+          std::string("http://h/a\x7f"), std::string("http://h/a\x01"),
+          std::string("http://h/a\0b", 11), std::string("http://h/p?q=a b"),
+          std::string("http://h/p?q=\r"), std::string("https://h\r\nX: 1/"),
+          std::string("http://h x/"), std::string("http://h\x1f:80/"), std::string("http://h/ ")})
+        EXPECT_THROW(vxnet::ParseHttpAddress(Address), EHTTPClient) << Address;
+}
+
+// The rule is about raw bytes: escapes, bytes above 0x7F and blanks in the dropped parts stay.
+TEST(ParseHttpAddress, KeepsEscapesHighBytesAndIgnoresDroppedParts)
+{
+    for (const auto& [Address, Target] : std::vector<std::pair<std::string, std::string>>{
+             {"http://h/a%20b%0D%0A?q=%7F", "/a%20b%0D%0A?q=%7F"},
+             {"http://h/\xC3\xA9t\xC3\xA9", "/\xC3\xA9t\xC3\xA9"},
+             {"http://us er@h/p", "/p"},
+             {"http://h/p#frag with blanks", "/p"}})
+        EXPECT_EQ(vxnet::ParseHttpAddress(Address).Target, Target) << Address;
+}
+
 } // namespace

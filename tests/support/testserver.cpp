@@ -1,5 +1,7 @@
 #include "tests/support/testserver.h"
 
+#include "tests/support/loopback.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -34,15 +36,6 @@ std::uint16_t LocalPort(int Socket)
     if (getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length) != 0)
         Fail("getsockname");
     return ntohs(Address.sin_port);
-}
-
-sockaddr_in Loopback(std::uint16_t Port)
-{
-    sockaddr_in Address{};
-    Address.sin_family = AF_INET;
-    Address.sin_port = htons(Port);
-    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return Address;
 }
 
 // Polls Socket for Events and the stop pipe together. True when Socket is ready, false when the
@@ -234,7 +227,7 @@ TestServer::TestServer(std::vector<ScriptedReply> Script, std::optional<TlsIdent
         Fail("socket");
     const int On = 1;
     setsockopt(FListener, SOL_SOCKET, SO_REUSEADDR, &On, sizeof On);
-    const sockaddr_in Address = Loopback(Port);
+    const sockaddr_in Address = LoopbackAddress(Port);
     if (bind(FListener, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0 ||
         listen(FListener, 64) != 0) {
         const std::string What = "Cannot listen on 127.0.0.1:" + std::to_string(Port);
@@ -277,6 +270,15 @@ std::vector<std::string> TestServer::ServerNames() const
     return Names;
 }
 
+std::vector<ConnectionOutcome> TestServer::Outcomes() const
+{
+    std::lock_guard Lock(FMutex);
+    std::vector<ConnectionOutcome> Outcomes;
+    for (const ConnectionRecord& Record : FRecords)
+        Outcomes.push_back(Record.Outcome);
+    return Outcomes;
+}
+
 std::size_t TestServer::ConnectionCount() const
 {
     std::lock_guard Lock(FMutex);
@@ -309,7 +311,26 @@ void TestServer::AcceptLoop()
 
 void TestServer::Serve(int Socket, std::size_t Index)
 {
+    // Declared before the connection, so that it is marked ended once the socket is closed.
+    struct EndMark
+    {
+        TestServer& Server;
+        std::size_t Index;
+        ~EndMark()
+        {
+            std::lock_guard Lock(Server.FMutex);
+            Server.FRecords[Index].Outcome.Ended = true;
+        }
+    } Mark{*this, Index};
     Connection Peer(Socket, FTls ? FTls->Context : nullptr, FStopPipe[0]);
+    const auto Send = [&](const std::string& Bytes) {
+        if (!Peer.WriteAll(Bytes))
+            return false;
+        std::lock_guard Lock(FMutex);
+        FRecords[Index].Outcome.BytesSent += Bytes.size();
+        return true;
+    };
+
     if (!Peer.Handshake()) {
         ERR_clear_error();
         return;
@@ -332,14 +353,19 @@ void TestServer::Serve(int Socket, std::size_t Index)
     if (Reply.Delay.count() > 0 && poll(&Stop, 1, static_cast<int>(Reply.Delay.count())) != 0)
         return;
     if (Reply.Trickle.count() == 0) {
-        if (!Peer.WriteAll(Reply.Bytes))
+        if (!Send(Reply.Bytes))
             return;
     } else {
         for (const char Byte : Reply.Bytes) {
             if (poll(&Stop, 1, static_cast<int>(Reply.Trickle.count())) != 0 ||
-                !Peer.WriteAll(std::string(1, Byte)))
+                !Send(std::string(1, Byte)))
                 return;
         }
+    }
+    if (!Reply.Endless.empty()) {
+        while (Send(Reply.Endless)) {
+        }
+        return;
     }
     if (Reply.KeepOpen)
         Peer.Linger();
@@ -350,7 +376,7 @@ void TestServer::Serve(int Socket, std::size_t Index)
 UnansweredPort::UnansweredPort()
 {
     FListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in Any = Loopback(0);
+    const sockaddr_in Any = LoopbackAddress(0);
     if (FListener < 0 ||
         bind(FListener, reinterpret_cast<const sockaddr*>(&Any), sizeof Any) != 0 ||
         listen(FListener, 0) != 0)
@@ -358,7 +384,7 @@ UnansweredPort::UnansweredPort()
     FPort = LocalPort(FListener);
 
     // Connect until one connection request stays unanswered: from then on the queue is full.
-    const sockaddr_in Target = Loopback(FPort);
+    const sockaddr_in Target = LoopbackAddress(FPort);
     for (int Attempt = 0; Attempt < 16; ++Attempt) {
         const int Filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (Filler < 0)

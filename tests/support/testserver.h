@@ -20,6 +20,15 @@ struct ScriptedReply
                            // the server stops
     std::chrono::milliseconds Trickle{0}; // when set, Bytes go out one at a time with this
                                           // pause before each
+    std::string Endless{}; // when set, sent again and again after Bytes until the client leaves
+                           // or the server stops
+};
+
+// What became of one accepted connection so far.
+struct ConnectionOutcome
+{
+    std::uint64_t BytesSent = 0; // of the reply, as far as the kernel or TLS took them
+    bool Ended = false;          // the server is done with it and has closed it
 };
 
 // A certificate chain and its key, both PEM files.
@@ -50,6 +59,8 @@ public:
     // One entry per accepted connection: the server name that the TLS client asked for (SNI).
     std::vector<std::string> ServerNames() const;
     std::size_t ConnectionCount() const;
+    // One entry per accepted connection.
+    std::vector<ConnectionOutcome> Outcomes() const;
 
 private:
     void AcceptLoop();
@@ -65,6 +76,7 @@ private:
     {
         std::string Head;
         std::string ServerName;
+        ConnectionOutcome Outcome;
     };
     mutable std::mutex FMutex;
     std::vector<ConnectionRecord> FRecords;

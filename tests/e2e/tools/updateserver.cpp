@@ -1,8 +1,14 @@
 // A stand-in update server on localhost with the test CA's certificate.
-//   updateserver [--port N] serve FILE   answers every request with FILE's contents (status 200)
-//   updateserver [--port N] hang         accepts every connection and never answers
-// The port is 47443 unless given. Prints "ready" once it listens and "connection N" for every
-// connection it accepts; runs until it is killed.
+//   updateserver [--port N] [--plain] serve FILE   answers every request with FILE's contents
+//                                                  (status 200)
+//   updateserver [--port N] [--plain] raw FILE     answers every request with FILE's bytes as
+//                                                  they are: status line, headers and body
+//   updateserver [--port N] [--plain] endless      answers with a chunked body that never ends
+//   updateserver [--port N] [--plain] hang         accepts every connection and never answers
+// The port is 47443 unless given; 0 takes a free one. --plain serves http instead of https.
+// Prints "port P" and "ready" once it listens, "connection N" for every connection it accepts and
+// "ended N after B bytes" once it is done with connection N (B: the bytes of the answer that went
+// out); runs until it is killed.
 #include "tests/support/testca.h"
 #include "tests/support/testserver.h"
 
@@ -12,6 +18,18 @@
 #include <sstream>
 #include <thread>
 
+namespace {
+
+std::string ReadFile(const std::string& Name)
+{
+    std::ifstream File(Name, std::ios::binary);
+    std::stringstream Contents;
+    Contents << File.rdbuf();
+    return Contents.str();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     std::vector<std::string> Args(argv + 1, argv + argc);
@@ -20,30 +38,46 @@ int main(int argc, char* argv[])
         Port = static_cast<uint16_t>(std::stoi(Args[1]));
         Args.erase(Args.begin(), Args.begin() + 2);
     }
+    std::optional<vxtest::TlsIdentity> Tls =
+        vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")};
+    if (!Args.empty() && Args[0] == "--plain") {
+        Tls.reset();
+        Args.erase(Args.begin());
+    }
     vxtest::ScriptedReply Reply;
     if (Args.size() == 2 && Args[0] == "serve") {
-        std::ifstream File(Args[1], std::ios::binary);
-        std::stringstream Body;
-        Body << File.rdbuf();
-        Reply.Bytes = vxtest::HttpResponse("HTTP/1.1 200 OK",
-                                           {"Content-Length: " + std::to_string(Body.str().size())},
-                                           Body.str());
+        const std::string Body = ReadFile(Args[1]);
+        Reply.Bytes = vxtest::HttpResponse(
+            "HTTP/1.1 200 OK", {"Content-Length: " + std::to_string(Body.size())}, Body);
+    } else if (Args.size() == 2 && Args[0] == "raw") {
+        Reply.Bytes = ReadFile(Args[1]);
+    } else if (Args.size() == 1 && Args[0] == "endless") {
+        Reply.Bytes = vxtest::HttpResponse("HTTP/1.1 200 OK", {"Transfer-Encoding: chunked"});
+        Reply.Endless = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
     } else if (Args.size() == 1 && Args[0] == "hang") {
         Reply.KeepOpen = true;
     } else {
-        std::cerr << "usage: updateserver [--port N] serve FILE | hang\n";
+        std::cerr << "usage: updateserver [--port N] [--plain] serve FILE | raw FILE | endless | "
+                     "hang\n";
         return 2;
     }
     // Every start of the program makes one request; a few hundred cover any test run.
-    vxtest::TestServer Server(
-        std::vector<vxtest::ScriptedReply>(500, Reply),
-        vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")},
-        Port);
-    std::cout << "ready" << std::endl;
+    vxtest::TestServer Server(std::vector<vxtest::ScriptedReply>(500, Reply), Tls, Port);
+    std::cout << "port " << Server.Port() << "\nready" << std::endl;
     size_t Seen = 0;
+    std::vector<bool> Reported;
     for (;;) {
         for (size_t Count = Server.ConnectionCount(); Seen < Count;)
             std::cout << "connection " << ++Seen << std::endl;
+        const std::vector<vxtest::ConnectionOutcome> Outcomes = Server.Outcomes();
+        Reported.resize(Outcomes.size());
+        for (size_t I = 0; I < Outcomes.size(); ++I) {
+            if (Outcomes[I].Ended && !Reported[I]) {
+                Reported[I] = true;
+                std::cout << "ended " << I + 1 << " after " << Outcomes[I].BytesSent << " bytes"
+                          << std::endl;
+            }
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
