@@ -1,4 +1,4 @@
-#include "tests/common/childprocess.h"
+#include "tests/support/childprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@ TEST(ErrorDialogTest, AnsweringTheDialogDecidesTheExitCode)
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Args.at(0) + " " + (Case.Args.size() > 1 ? Case.Args[1] : ""));
-        const TChildResult Result =
-            RunChild(STARTPROBE_PATH, Case.Args, {"QT_QPA_PLATFORM=offscreen"}, 20000);
-        ASSERT_TRUE(Result.Exited);
-        EXPECT_EQ(Result.ExitCode, Case.ExitCode);
+        const vxtest::ChildResult Result =
+            vxtest::RunChild(STARTPROBE_PATH, Case.Args, {"QT_QPA_PLATFORM=offscreen"}, 20000);
+        ASSERT_TRUE(Result.Exited) << Result.Errors;
+        EXPECT_EQ(Result.ExitCode, Case.ExitCode) << Result.Errors;
         if (!Case.DialogShown) {
             EXPECT_EQ(Result.Output.find("caption="), std::string::npos);
             continue;
