@@ -2,7 +2,6 @@
 // that arrives after the message loop has ended never runs.
 
 #include "tests/support/childprocess.h"
-#include "tests/support/testca.h"
 #include "tests/support/testserver.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +12,10 @@ using namespace std::chrono_literals;
 using vxtest::ChildResult;
 using vxtest::RunChild;
 using vxtest::ScriptedReply;
+using vxtest::ServerIdentity;
 using vxtest::TestServer;
 
 namespace {
-
-vxtest::TlsIdentity ServerIdentity()
-{
-    return {vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")};
-}
 
 TEST(Handover, AHangingCheckDoesNotDelayTheEnd)
 {
@@ -40,11 +35,7 @@ TEST(Handover, AnOutcomeArrivingAfterTheLoopHasEndedIsNeverShown)
 {
     // Answers after 300 ms, while the probe lingers after its loop has ended.
     const std::string Body = "VERSION=1.2.0\nURL=u\n";
-    TestServer Server({ScriptedReply{vxtest::HttpResponse(
-                                         "HTTP/1.1 200 OK",
-                                         {"Content-Length: " + std::to_string(Body.size())}, Body),
-                                     300ms}},
-                      ServerIdentity(), 47443);
+    TestServer Server({ScriptedReply{vxtest::Ok(Body), 300ms}}, ServerIdentity(), 47443);
     const ChildResult Result =
         RunChild(HANDOVERPROBE_PATH, {"linger"}, {"QT_QPA_PLATFORM=offscreen"}, 20000);
     ASSERT_TRUE(Result.Exited) << Result.Errors;
