@@ -39,6 +39,7 @@ struct TransferState
     std::uint64_t BytesReceived = 0;               // on Socket, as the kernel counted them
     Clock::time_point LastProgress = Clock::now(); // TCP connection opened or bytes received
     bool Stalled = false;
+    bool TooMuchReceived = false;
     bool OutOfMemory = false;
     bool BodyTooLarge = false;
     HttpAnswer Answer;
@@ -212,8 +213,9 @@ std::uint64_t BytesReceivedOn(curl_socket_t Socket)
 }
 
 // Ends the transfer when no byte has arrived for the stall limit, from the opened TCP connection
-// on. libcurl calls this about once a second whatever the phase, and more often while data flows.
-int CheckForStall(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// on, or when more has arrived than any release text needs. libcurl calls this about once a
+// second whatever the phase, and after every read while data flows.
+int CheckProgress(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto& State = *static_cast<TransferState*>(UserData);
     const auto Now = Clock::now();
@@ -222,8 +224,9 @@ int CheckForStall(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t
         State.BytesReceived = Received;
         State.LastProgress = Now;
     }
+    State.TooMuchReceived = State.BytesReceived > TFPHTTPClient::MaxReceivedSize;
     State.Stalled = Now - State.LastProgress > State.StallTimeout;
-    return State.Stalled ? 1 : 0;
+    return State.TooMuchReceived || State.Stalled ? 1 : 0;
 }
 
 CurlHeaderList BuildHeaders(const CurlFunctions& Curl, const HttpAddress& Address)
@@ -299,7 +302,7 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     SetOption(CURLOPT_CLOSESOCKETFUNCTION, &CloseOpenedSocket);
     SetOption(CURLOPT_CLOSESOCKETDATA, &State);
     SetOption(CURLOPT_NOPROGRESS, 0L);
-    SetOption(CURLOPT_XFERINFOFUNCTION, &CheckForStall);
+    SetOption(CURLOPT_XFERINFOFUNCTION, &CheckProgress);
     SetOption(CURLOPT_XFERINFODATA, &State);
     // libcurl's connect phase includes the TLS handshake, and left unset its limit is 300 s, even
     // for a handshake whose bytes keep coming. The stall check bounds that phase instead.
@@ -327,6 +330,9 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     if (State.BodyTooLarge)
         throw EHTTPClient("Answer body larger than " + std::to_string(TFPHTTPClient::MaxBodySize) +
                           " bytes");
+    if (State.TooMuchReceived)
+        throw EHTTPClient("More than " + std::to_string(TFPHTTPClient::MaxReceivedSize) +
+                          " bytes received");
     if (State.Stalled)
         throw EHTTPClient("Nothing received for " + std::to_string(Settings.StallTimeout) + " ms");
     throw EHTTPClient(std::string("HTTP request failed: ") +
