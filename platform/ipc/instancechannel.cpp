@@ -2,13 +2,13 @@
 
 #include "platform/ipc/channellock.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/socketconnect.h"
 
 #include <QSocketNotifier>
 #include <QtGlobal>
 
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,26 +42,6 @@ std::string CallFailure(const std::string& Path, const char* Call, int Error)
     return Path + ": " + Call + ": " + std::strerror(Error);
 }
 
-// Closes a socket on every way out of a function, unless it is handed on.
-class TOwnedSocket
-{
-public:
-    explicit TOwnedSocket(int Fd) : FFd(Fd) {}
-    ~TOwnedSocket()
-    {
-        if (FFd >= 0)
-            close(FFd);
-    }
-    TOwnedSocket(const TOwnedSocket&) = delete;
-    TOwnedSocket& operator=(const TOwnedSocket&) = delete;
-
-    int Get() const { return FFd; }
-    int Release() { return std::exchange(FFd, -1); }
-
-private:
-    int FFd;
-};
-
 int OpenStreamSocket(const std::string& ChannelName, const std::string& SocketPath)
 {
     const int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -88,34 +68,18 @@ const sockaddr* AsGeneric(const sockaddr_un& Address)
     return reinterpret_cast<const sockaddr*>(&Address);
 }
 
-// The outcome of a connect that the system reported as in progress: 0 once it is accepted, an
-// error number when it fails, EINPROGRESS when it is still pending after the bound.
-int AwaitConnect(int Fd)
-{
-    pollfd Wait{Fd, POLLOUT, 0};
-    const int Ready = poll(&Wait, 1, ConnectTimeoutMs);
-    if (Ready < 0)
-        return errno;
-    if (Ready == 0)
-        return EINPROGRESS;
-    int Error = 0;
-    socklen_t Size = sizeof Error;
-    return getsockopt(Fd, SOL_SOCKET, SO_ERROR, &Error, &Size) == 0 ? Error : errno;
-}
-
 enum class TChannelState { Held, Free };
 
 TChannelState LookUp(const std::string& ChannelName, const std::string& SocketPath,
                      const sockaddr_un& Address)
 {
-    const TOwnedSocket Probe(OpenStreamSocket(ChannelName, SocketPath));
-    int Error = connect(Probe.Get(), AsGeneric(Address), sizeof Address) == 0 ? 0 : errno;
-    if (Error == EINPROGRESS)
-        Error = AwaitConnect(Probe.Get());
+    const vxrtl::OwnedSocket Probe(OpenStreamSocket(ChannelName, SocketPath));
+    const int Error =
+        vxrtl::ConnectWithin(Probe.Get(), AsGeneric(Address), sizeof Address, ConnectTimeoutMs);
     switch (Error) {
-    case 0:           // accepted into the holder's queue
-    case EAGAIN:      // the holder's queue is full: it is alive, only slow to empty it
-    case EINPROGRESS: // likewise, still pending after the bound
+    case 0:         // accepted into the holder's queue
+    case EAGAIN:    // the holder's queue is full: it is alive, only slow to empty it
+    case ETIMEDOUT: // likewise, still pending after the bound
         return TChannelState::Held;
     case ENOENT:
     case ECONNREFUSED: // a socket file that nobody listens on any more
@@ -134,7 +98,7 @@ void RemoveStale(const std::string& ChannelName, const std::string& SocketPath)
 int Listen(const std::string& ChannelName, const std::string& SocketPath,
            const sockaddr_un& Address)
 {
-    TOwnedSocket Listener(OpenStreamSocket(ChannelName, SocketPath));
+    vxrtl::OwnedSocket Listener(OpenStreamSocket(ChannelName, SocketPath));
     if (bind(Listener.Get(), AsGeneric(Address), sizeof Address) != 0)
         FailToSetUp(ChannelName, CallFailure(SocketPath, "bind", errno));
     const auto FailAfterBind = [&](const char* Call) {
