@@ -48,7 +48,7 @@ void EnsureQApplication()
     if (QApplication::instance())
         return;
     static int Argc = 1;
-    static std::string Argv0 = ProgramName().empty() ? "vantorix" : ProgramName();
+    static std::string Argv0 = ProgramName();
     static char* Argv[] = {Argv0.data(), nullptr};
     const TDisplayCheck Display; // held until Qt has its own connection
     new QApplication(Argc, Argv);
@@ -62,8 +62,8 @@ TApplication::~TApplication() = default;
 
 std::string TApplication::Title() const
 {
-    std::string Base = ProgramName().empty() ? "vantorix" : ProgramName();
-    Base = Base.substr(Base.find_last_of('/') + 1);
+    const std::string& Path = ProgramName();
+    const std::string Base = Path.substr(Path.find_last_of('/') + 1);
     const size_t Dot = Base.find_last_of('.');
     return Dot == std::string::npos || Dot == 0 ? Base : Base.substr(0, Dot);
 }

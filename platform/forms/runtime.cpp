@@ -41,9 +41,10 @@ const std::string& ProgramName()
     return Name;
 }
 
-void RunProgram(int argc, char* argv[], const std::function<void()>& Program)
+void RunProgram(int argc, char* argv[], const std::string& ProgramOwnName,
+                const std::function<void()>& Program)
 {
-    Name = argc > 0 ? argv[0] : "";
+    Name = argc > 0 && *argv[0] ? argv[0] : ProgramOwnName;
     Arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     Application = new TApplication;
     int ExitCode = 0;

@@ -47,7 +47,7 @@ void AnswerDialogWhenShown(const std::string& Answer)
 
 int main(int argc, char* argv[])
 {
-    RunProgram(argc, argv, [] {
+    RunProgram(argc, argv, "probe", [] {
         const std::vector<std::string>& Args = ProgramArguments();
         const std::string Where = Args.at(0); // start, terminated, handler
         const std::string Answer = Args.size() > 1 ? Args[1] : "";

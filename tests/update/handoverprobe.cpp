@@ -13,7 +13,7 @@
 
 int main(int argc, char* argv[])
 {
-    RunProgram(argc, argv, [] {
+    RunProgram(argc, argv, "handoverprobe", [] {
         Application->Initialize();
         auto* Check = new TCheckUpdateThread;
         Check->FOnDone = [](TObject*) { std::cout << "done" << std::endl; };
