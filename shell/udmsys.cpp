@@ -11,6 +11,11 @@
 
 Tdmsys* dmsys = nullptr;
 
+// The command numbers that the tray menu's items carry in their Tag, as the form description
+// stores them.
+constexpr int64_t ShowMainFormCommand = 11;
+constexpr int64_t ExitCommand = 99;
+
 static const TRegisterPublishedClass<Tdmsys>
     PublishedTdmsys("Tdmsys",
                     {
@@ -44,6 +49,7 @@ void Tdmsys::DataModuleCreate(TObject*)
     try {
         conn->ExecSQL("select * from sys_config");
     } catch (const Exception&) {
+        // A failed probe changes nothing: no file this program creates has the table.
     }
     auto* Thread = new TCheckUpdateThread;
     Thread->FOnDone = [this](TObject* Sender) { UpdateCheckDone(Sender); };
@@ -53,14 +59,14 @@ void Tdmsys::DataModuleCreate(TObject*)
 void Tdmsys::mi99Click(TObject* Sender)
 {
     const int64_t Command = static_cast<TComponent*>(Sender)->Tag;
-    if (Command < 11)
+    if (Command < ShowMainFormCommand)
         return;
-    if (Command == 11) {
+    if (Command == ShowMainFormCommand) {
         if (frmmain->Showing())
             frmmain->Hide();
         else
             frmmain->Show();
-    } else if (Command == 99) {
+    } else if (Command == ExitCommand) {
         Application->Terminate();
     }
 }
