@@ -2,7 +2,8 @@
 
 #include "platform/classes/published.h"
 #include "platform/forms/application.h"
-#include "platform/forms/dialogs.h"
+#include "platform/forms/messagedlg.h"
+#include "platform/forms/openurl.h"
 #include "platform/forms/translations.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/utf8.h"

@@ -23,7 +23,6 @@
 #include <iostream>
 
 TApplication* Application = nullptr;
-TScreen Screen;
 
 namespace {
 

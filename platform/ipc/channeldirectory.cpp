@@ -1,4 +1,4 @@
-#include "platform/ipc/instancechannel.h"
+#include "platform/ipc/channeldirectory.h"
 
 #include "platform/rtl/exception.h"
 

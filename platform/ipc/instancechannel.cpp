@@ -1,5 +1,6 @@
 #include "platform/ipc/instancechannel.h"
 
+#include "platform/ipc/channeldirectory.h"
 #include "platform/ipc/channellock.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/socketconnect.h"

@@ -5,11 +5,6 @@
 
 class QSocketNotifier;
 
-// The per-user directory that holds the channel: $XDG_RUNTIME_DIR when it is a directory of this
-// user that nobody else can write to, otherwise a private directory "runtime-<uid>" (mode 0700)
-// under the temporary directory ($TMPDIR or /tmp). Raises Exception when no safe one can be had.
-std::string ChannelDirectory();
-
 // A named channel that at most one process of a user holds at a time on each display: a local
 // socket "<ChannelName>@<DisplayKey>" in ChannelDirectory(), next to its lock file of the same name
 // and ".lock". The holder accepts connections and closes them at once; nothing is exchanged. Lives

@@ -10,6 +10,7 @@
 //
 // Exit code 2 with the message on stderr when the channel raises an error.
 
+#include "platform/ipc/channeldirectory.h"
 #include "platform/ipc/channellock.h"
 #include "platform/ipc/displaykey.h"
 #include "platform/ipc/instancechannel.h"
