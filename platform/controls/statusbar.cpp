@@ -21,8 +21,7 @@ QStatusBar& TStatusBar::Bar() const
 
 void TStatusBar::SetSimpleText(const std::string& Value)
 {
-    FSimpleText = Value;
-    Bar().showMessage(QString::fromStdString(FSimpleText));
+    Bar().showMessage(QString::fromStdString(Value));
 }
 
 void TStatusBar::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)

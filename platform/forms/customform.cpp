@@ -90,9 +90,9 @@ void TCustomForm::SetProperty(const std::string& PropName, const TPropValue& Val
     } else if (PropName == "ClientHeight" && Value.Kind == TPropValue::vaInt) {
         SetBounds(Left(), Top(), Width(), static_cast<int>(Value.Integer));
     } else if (PropName == "DesignTimePPI" && Value.Kind == TPropValue::vaInt) {
-        FDesignTimePPI = FPixelsPerInch = static_cast<int>(Value.Integer);
+        FPixelsPerInch = static_cast<int>(Value.Integer);
     } else if (PropName == "LCLVersion" && Value.Kind == TPropValue::vaString) {
-        FLCLVersion = Value.Text;
+        // The version of the designer that wrote the description; nothing depends on it.
     } else if (PropName == "Menu" && Value.Kind == TPropValue::vaIdent) {
         Reader.FixupReference(
             Value.Text, [this](TComponent* Target) { FMenu = dynamic_cast<TMainMenu*>(Target); });

@@ -18,7 +18,6 @@ public:
     std::string Caption() const { return FCaption; }
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
-    int DesignTimePPI() const { return FDesignTimePPI; }
     int PixelsPerInch() const { return FPixelsPerInch; }
     TMainMenu* Menu() const { return FMenu; }
     bool Scaled = true;
@@ -36,8 +35,6 @@ private:
     void ScaleToScreen();
 
     std::string FCaption;
-    std::string FLCLVersion;
-    int FDesignTimePPI = 96;
     int FPixelsPerInch = 96;
     TMainMenu* FMenu = nullptr;
     TNotifyEvent FOnCreate;
