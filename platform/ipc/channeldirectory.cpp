@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vxipc {
+
 namespace {
 
 // A directory of this user in which no other user can create, remove or replace a name.
@@ -64,3 +66,5 @@ std::string ChannelDirectory()
         return RuntimeDir;
     return PrivateDirectory();
 }
+
+} // namespace vxipc

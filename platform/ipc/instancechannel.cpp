@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace vxipc {
+
 namespace {
 
 // A local connect is answered at once, accepted into the kernel's queue or refused, even while
@@ -133,8 +135,8 @@ void CloseIncoming(int ListenerFd)
 
 } // namespace
 
-std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& ChannelName,
-                                                          const std::string& DisplayKey)
+std::unique_ptr<InstanceChannel> InstanceChannel::Claim(const std::string& ChannelName,
+                                                        const std::string& DisplayKey)
 {
     std::string Directory;
     try {
@@ -149,7 +151,7 @@ std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& Cha
     // Starts at the same moment would otherwise each find the channel free, and each would put
     // its own socket in place of the other's: the look-up, the removal of a socket left behind
     // and the listen happen as one step.
-    const TChannelLock Lock(LockPath, LockTimeoutMs);
+    const ChannelLock Lock(LockPath, LockTimeoutMs);
     if (!Lock.Locked())
         FailToSetUp(ChannelName, Lock.Failure());
 
@@ -157,11 +159,10 @@ std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& Cha
         return nullptr;
     RemoveStale(ChannelName, SocketPath);
     const int ListenerFd = Listen(ChannelName, SocketPath, Address);
-    return std::unique_ptr<TInstanceChannel>(
-        new TInstanceChannel(ListenerFd, SocketPath, LockPath));
+    return std::unique_ptr<InstanceChannel>(new InstanceChannel(ListenerFd, SocketPath, LockPath));
 }
 
-TInstanceChannel::TInstanceChannel(int ListenerFd, std::string SocketPath, std::string LockPath)
+InstanceChannel::InstanceChannel(int ListenerFd, std::string SocketPath, std::string LockPath)
     : FListenerFd(ListenerFd),
       FIncoming(std::make_unique<QSocketNotifier>(ListenerFd, QSocketNotifier::Read)),
       FSocketPath(std::move(SocketPath)), FLockPath(std::move(LockPath))
@@ -170,13 +171,15 @@ TInstanceChannel::TInstanceChannel(int ListenerFd, std::string SocketPath, std::
                      [ListenerFd] { CloseIncoming(ListenerFd); });
 }
 
-TInstanceChannel::~TInstanceChannel()
+InstanceChannel::~InstanceChannel()
 {
     // Under the lock: a start that has just found the channel unanswered and put its own socket
     // in place must not lose it to this removal of ours. Without the lock the channel is released
     // all the same; the program is ending.
-    const TChannelLock Lock(FLockPath, LockTimeoutMs);
+    const ChannelLock Lock(FLockPath, LockTimeoutMs);
     FIncoming.reset(); // the notifier must not outlive the descriptor it watches
     close(FListenerFd);
     unlink(FSocketPath.c_str());
 }
+
+} // namespace vxipc

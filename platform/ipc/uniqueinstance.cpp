@@ -21,16 +21,18 @@ void TUniqueInstance::Loaded()
     if (!Enabled)
         return;
     // The display is the one that the application's platform plugin has connected to by now.
-    std::unique_ptr<TInstanceChannel> Channel = TInstanceChannel::Claim(
-        "tuniqueinstance_" + Identifier, DisplayKey(QGuiApplication::platformName().toStdString()));
+    std::unique_ptr<vxipc::InstanceChannel> Channel = vxipc::InstanceChannel::Claim(
+        "tuniqueinstance_" + Identifier,
+        vxipc::DisplayKey(QGuiApplication::platformName().toStdString()));
     if (!Channel) {
         Application->ShowMainForm = false;
         Application->Terminate();
         return;
     }
     // The channel outlives this component: it is released when the program finalises.
-    AddFinalization(
-        [Held = std::shared_ptr<TInstanceChannel>(std::move(Channel))]() mutable { Held.reset(); });
+    AddFinalization([Held = std::shared_ptr<vxipc::InstanceChannel>(std::move(Channel))]() mutable {
+        Held.reset();
+    });
 }
 
 void TUniqueInstance::SetProperty(const std::string& PropName, const TPropValue& Value,
