@@ -19,7 +19,7 @@ class TFileBesideProgram
 {
 public:
     TFileBesideProgram(const std::string& RelativePath, const std::string& Text)
-        : FPath(QString::fromStdString(ExecutableFolder() + "/" + RelativePath))
+        : FPath(QString::fromStdString(vxi18n::ExecutableFolder() + "/" + RelativePath))
     {
         QDir().mkpath(QFileInfo(FPath).path());
         QFile File(FPath);
