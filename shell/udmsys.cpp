@@ -75,7 +75,7 @@ void Tdmsys::mi99Click(TObject* Sender)
 // The texts are joined as UTF-16 and stored back as UTF-8.
 static std::string Join(const std::string& Prefix, const std::string& Text)
 {
-    return Utf16ToUtf8(Utf8ToUtf16(Prefix) + Utf8ToUtf16(Text));
+    return vxrtl::Utf16ToUtf8(vxrtl::Utf8ToUtf16(Prefix) + vxrtl::Utf8ToUtf16(Text));
 }
 
 void Tdmsys::UpdateCheckDone(TObject* Sender)

@@ -162,7 +162,7 @@ private:
                 uint32_t Code = std::stoul(FText.substr(Start, FPos - Start));
                 if (Code > 0x10FFFF)
                     Fail("character code out of range");
-                AppendUtf8(Out, Code);
+                vxrtl::AppendUtf8(Out, Code);
             } else {
                 return Out;
             }
