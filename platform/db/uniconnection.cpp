@@ -116,7 +116,7 @@ TUniConnection::~TUniConnection()
 
 void TUniConnection::Connect(const std::string& ConnectString)
 {
-    const TConnectParams Params = ParseConnectString(ConnectString);
+    const vxdb::ConnectParams Params = vxdb::ParseConnectString(ConnectString);
     Close();
     Open(Params.Database, Params.ForceCreateDatabase);
     try {
