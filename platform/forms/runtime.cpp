@@ -31,6 +31,17 @@ void StopHandOvers()
 
 } // namespace
 
+void Halt(int ExitCode)
+{
+    StopHandOvers();
+    if (Application)
+        while (Application->ComponentCount() > 0)
+            delete Application->Components(Application->ComponentCount() - 1);
+    FinalizeAndExit(ExitCode);
+}
+
+namespace vxforms {
+
 const std::vector<std::string>& ProgramArguments()
 {
     return Arguments;
@@ -56,17 +67,10 @@ void RunProgram(int argc, char* argv[], const std::string& ProgramOwnName,
     Halt(ExitCode);
 }
 
-void Halt(int ExitCode)
-{
-    StopHandOvers();
-    if (Application)
-        while (Application->ComponentCount() > 0)
-            delete Application->Components(Application->ComponentCount() - 1);
-    FinalizeAndExit(ExitCode);
-}
-
 void HaltWithoutDisplay()
 {
     StopHandOvers();
     FinalizeAndExit(0);
 }
+
+} // namespace vxforms

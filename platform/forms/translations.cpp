@@ -21,7 +21,7 @@ std::string FolderOf(const std::string& Path)
     return Slash == std::string::npos ? "" : Path.substr(0, Slash);
 }
 
-TTextTranslator TranslatorOf(const vxi18n::Translation& Translation)
+vxforms::TextTranslator TranslatorOf(const vxi18n::Translation& Translation)
 {
     auto Shared = std::make_shared<vxi18n::Translation>(Translation);
     return [Shared](const std::string& Context, const std::string& Original) {
@@ -36,7 +36,7 @@ std::string SetDefaultLang(const std::string& Lang, const std::string& Dir,
 {
     std::string Language = Lang;
     if (Language.empty())
-        Language = vxi18n::LanguageFromCommandLine(ProgramArguments());
+        Language = vxi18n::LanguageFromCommandLine(vxforms::ProgramArguments());
     if (Language.empty())
         Language = vxi18n::SystemLanguage();
 
@@ -55,10 +55,10 @@ std::string SetDefaultLang(const std::string& Lang, const std::string& Dir,
     if (!LibraryFile.empty())
         if (const std::optional<vxi18n::Translation> LibraryTexts =
                 vxi18n::Translation::Load(LibraryFile))
-            SetResourceStringTranslator(TranslatorOf(*LibraryTexts));
+            vxforms::SetResourceStringTranslator(TranslatorOf(*LibraryTexts));
 
     if (ForceUpdate && Application) {
-        const TTextTranslator Translate = TranslatorOf(*Translation);
+        const vxforms::TextTranslator Translate = TranslatorOf(*Translation);
         for (int I = 0; I < Application->ComponentCount(); ++I) {
             TComponent* Component = Application->Components(I);
             if (dynamic_cast<TCustomForm*>(Component) || dynamic_cast<TDataModule*>(Component))

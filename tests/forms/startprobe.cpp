@@ -47,8 +47,8 @@ void AnswerDialogWhenShown(const std::string& Answer)
 
 int main(int argc, char* argv[])
 {
-    RunProgram(argc, argv, "probe", [] {
-        const std::vector<std::string>& Args = ProgramArguments();
+    vxforms::RunProgram(argc, argv, "probe", [] {
+        const std::vector<std::string>& Args = vxforms::ProgramArguments();
         const std::string Where = Args.at(0); // start, terminated, handler
         const std::string Answer = Args.size() > 1 ? Args[1] : "";
         Application->Initialize();

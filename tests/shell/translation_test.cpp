@@ -74,7 +74,7 @@ msgstr "&Ja"
     EXPECT_EQ(rsMbNo(), "否(&N)");
     EXPECT_FALSE(frmmain->Widget()->isVisible()); // all before the window is first shown
 
-    SetResourceStringTranslator({});
+    vxforms::SetResourceStringTranslator({});
     delete Application;
     Application = new TApplication;
     frmmain = nullptr;
