@@ -161,7 +161,7 @@ void TControl::SetProperty(const std::string& PropName, const TPropValue& Value,
                 throw EReadError("Error reading " + Name + ".Align: Invalid property value");
             return SetAlign(*Align);
         }
-        if (PropName == "Visible" && IsBoolean(Value)) {
+        if (PropName == "Visible" && vxcontrols::IsBoolean(Value)) {
             // A widget without a parent would become a window of its own if shown now; it is
             // shown when it gets its parent.
             if (FWidget && (!Value.IsTrue() || FWidget->parentWidget()))

@@ -43,9 +43,9 @@ void THtmlViewer::SetProperty(const std::string& PropName, const TPropValue& Val
         BorderStyle = Value.Text;
     else if (PropName == "DefFontColor" && Value.Kind == TPropValue::vaIdent)
         DefFontColor = Value.Text;
-    else if (PropName == "NoSelect" && IsBoolean(Value))
+    else if (PropName == "NoSelect" && vxcontrols::IsBoolean(Value))
         SetNoSelect(Value.IsTrue());
-    else if (PropName == "AutoSize" && IsBoolean(Value))
+    else if (PropName == "AutoSize" && vxcontrols::IsBoolean(Value))
         AutoSize = Value.IsTrue();
     else
         TControl::SetProperty(PropName, Value, Reader);

@@ -8,6 +8,6 @@ static TRegisterComponentClass<TMainMenu> RegisterTMainMenu("TMainMenu");
 
 void TMainMenu::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
 {
-    if (!IsDesignerPosition(PropName, Value))
+    if (!vxcontrols::IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }

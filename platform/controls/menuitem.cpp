@@ -61,9 +61,9 @@ void TMenuItem::SetProperty(const std::string& PropName, const TPropValue& Value
         SetCaption(Value.Text);
     else if (PropName == "OnClick" && Value.Kind == TPropValue::vaIdent)
         OnClick = Reader.MethodByName(Value.Text);
-    else if (PropName == "Enabled" && IsBoolean(Value))
+    else if (PropName == "Enabled" && vxcontrols::IsBoolean(Value))
         SetEnabled(Value.IsTrue());
-    else if (PropName == "Visible" && IsBoolean(Value))
+    else if (PropName == "Visible" && vxcontrols::IsBoolean(Value))
         SetVisible(Value.IsTrue());
     else
         TComponent::SetProperty(PropName, Value, Reader);

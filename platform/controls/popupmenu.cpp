@@ -14,6 +14,6 @@ TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
 {
-    if (!IsDesignerPosition(PropName, Value))
+    if (!vxcontrols::IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }

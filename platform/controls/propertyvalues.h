@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vxcontrols {
+
 inline bool IsBoolean(const TPropValue& Value)
 {
     return Value.Kind == TPropValue::vaIdent && (Value.Text == "True" || Value.Text == "False");
@@ -14,3 +16,5 @@ inline bool IsDesignerPosition(const std::string& PropName, const TPropValue& Va
 {
     return Value.Kind == TPropValue::vaInt && (PropName == "Left" || PropName == "Top");
 }
+
+} // namespace vxcontrols

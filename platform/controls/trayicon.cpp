@@ -50,7 +50,7 @@ void TTrayIcon::SetPopUpMenu(TPopupMenu* Menu)
 
 void TTrayIcon::SetIconData(const std::string& IcoBytes)
 {
-    const QImage Image = ReadIcoImage(IcoBytes);
+    const QImage Image = vxcontrols::ReadIcoImage(IcoBytes);
     if (Image.isNull())
         throw EReadError("Error reading " + Name + ".Icon: invalid icon data");
     FTray->setIcon(QIcon(QPixmap::fromImage(Image)));
@@ -83,9 +83,9 @@ void TTrayIcon::SetProperty(const std::string& PropName, const TPropValue& Value
         SetIconData(IcoFromStoredData(Value.Text, Name));
     else if (PropName == "Hint" && Value.Kind == TPropValue::vaString)
         SetHint(Value.Text);
-    else if (PropName == "Visible" && IsBoolean(Value))
+    else if (PropName == "Visible" && vxcontrols::IsBoolean(Value))
         SetVisible(Value.IsTrue());
-    else if (!IsDesignerPosition(PropName, Value))
+    else if (!vxcontrols::IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }
 

@@ -76,7 +76,7 @@ void TApplication::Initialize()
     QFile MainIcon(QStringLiteral(":/icons/MAINICON.ico"));
     if (MainIcon.open(QIODevice::ReadOnly))
         QApplication::setWindowIcon(
-            QIcon(QPixmap::fromImage(ReadIcoImage(MainIcon.readAll().toStdString()))));
+            QIcon(QPixmap::fromImage(vxcontrols::ReadIcoImage(MainIcon.readAll().toStdString()))));
 
     auto* Pump = new TSynchronizePump;
     SetWakeMainThread(
