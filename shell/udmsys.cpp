@@ -17,7 +17,7 @@ Tdmsys* dmsys = nullptr;
 constexpr int64_t ShowMainFormCommand = 11;
 constexpr int64_t ExitCommand = 99;
 
-static const TRegisterPublishedClass<Tdmsys>
+static const vxclasses::PublishedClassRegistration<Tdmsys>
     PublishedTdmsys("Tdmsys",
                     {
                         PUBLISHED_FIELD(Tdmsys, mi99),

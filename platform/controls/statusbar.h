@@ -16,6 +16,6 @@ public:
     QStatusBar& Bar() const;
     void SetSimpleText(const std::string& Value);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 };

@@ -79,9 +79,9 @@ void TApplication::Initialize()
             QIcon(QPixmap::fromImage(vxcontrols::ReadIcoImage(MainIcon.readAll().toStdString()))));
 
     auto* Pump = new TSynchronizePump;
-    SetWakeMainThread(
+    vxclasses::SetWakeMainThread(
         [Pump] { QCoreApplication::postEvent(Pump, new QEvent(TSynchronizePump::WakeEvent)); });
-    SetEventExceptionHandler([this](const std::exception& E) { HandleException(E); });
+    vxclasses::SetEventExceptionHandler([this](const std::exception& E) { HandleException(E); });
     vxforms::WatchTerminationSignals([this] {
         Terminate();
         // A question left open would hold the loop: the session is ending, so it closes
@@ -106,7 +106,7 @@ void TApplication::Run()
     do {
         HandleMessage();
     } while (!FTerminated);
-    StopServingSynchronize();
+    vxclasses::StopServingSynchronize();
 }
 
 void TApplication::HandleMessage()

@@ -27,7 +27,7 @@ public:
     // Asks the window to close, as its close box does. The main form's close ends the program.
     void Close();
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
     void ScaleBy(int M, int D) override;
 

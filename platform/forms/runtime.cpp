@@ -16,15 +16,15 @@ std::string Name;
 void StopHandOvers()
 {
     // A worker still waiting for its hand-over must never reach what is torn down after this.
-    StopServingSynchronize();
-    SetWakeMainThread(nullptr);
+    vxclasses::StopServingSynchronize();
+    vxclasses::SetWakeMainThread(nullptr);
 }
 
 [[noreturn]] void FinalizeAndExit(int ExitCode)
 {
     std::fflush(stdout);
     std::fflush(stderr);
-    RunFinalization();
+    vxclasses::RunFinalization();
     // Leave without static destructors and library teardown: a live worker may still use them.
     std::_Exit(ExitCode);
 }

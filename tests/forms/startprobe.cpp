@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
             throw Exception("file is not a database");
         // From an event handler inside the loop: after OK the loop goes on and ends normally.
         QTimer::singleShot(0, [] {
-            DispatchEvent([](TObject*) { throw Exception("handler failed."); }, nullptr);
+            vxclasses::DispatchEvent([](TObject*) { throw Exception("handler failed."); }, nullptr);
             std::cout << "loop goes on\n";
             std::cout.flush();
             Application->Terminate();
