@@ -35,10 +35,22 @@ void RequireOneLine(const std::string& Text)
     Require(Sent.find_first_of("\r\n") == Text.size());
 }
 
+// The address's authority as the Host header must spell it: without the user part, which is never
+// sent, and without a ":" that names no port.
+std::string HostAsWritten(const std::string& Address)
+{
+    std::string Authority = vxnet::SplitUriReference(Address).Authority.value_or("");
+    Authority.erase(0, Authority.rfind('@') + 1);
+    if (Authority.ends_with(":"))
+        Authority.pop_back();
+    return Authority;
+}
+
 // What every address that the client requests must be like, and the lines it sends for it.
-void RequireRequestable(const vxnet::HttpAddress& Address)
+void RequireRequestable(const std::string& Written, const vxnet::HttpAddress& Address)
 {
     Require(!Address.Host.empty() && !HoldsBlankOrControl(Address.Host));
+    Require(Address.HostHeader() == HostAsWritten(Written));
     Require(Address.PortNumber != 0);
     Require(Address.Target.starts_with("/") && !HoldsBlankOrControl(Address.Target));
     Require(Address.Target.find('#') == std::string::npos);
@@ -85,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     } catch (const EHTTPClient&) {
         return 0;
     }
-    RequireRequestable(From);
+    RequireRequestable(Base, From);
 
     vxnet::RedirectHop Hop;
     try {
@@ -93,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     } catch (const EHTTPClient&) {
         return 0;
     }
-    RequireRequestable(Hop.Target);
+    RequireRequestable(Hop.Address, Hop.Target);
     Require(Hop.Target.Secure || !From.Secure);
 
     // The resolved address is absolute, so resolving it once more, against any base, gives it back
