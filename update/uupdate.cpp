@@ -10,9 +10,11 @@
 #include <new>
 #include <string_view>
 
+// Fixed by the build (update/CMakeLists.txt).
+const char CurrentVersion[] = VANTORIX_VERSION;
+
 namespace {
 
-// Fixed by the build (update/CMakeLists.txt).
 constexpr std::string_view UpdateURLPrefix = VANTORIX_UPDATE_URL_PREFIX;
 constexpr std::string_view UpdateCAFile = VANTORIX_UPDATE_CA_FILE;
 constexpr std::string_view BuildPlatformName = VANTORIX_PLATFORM_NAME;

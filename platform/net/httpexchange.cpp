@@ -2,6 +2,7 @@
 
 #include "platform/net/curllibrary.h"
 #include "platform/net/httpclient.h"
+#include "platform/net/httpmessage.h"
 #include "platform/rtl/socketconnect.h"
 
 #include <algorithm>
@@ -137,17 +138,10 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
     }
     const auto Colon = Line.find(':');
     if (Colon != std::string_view::npos && EqualsNoCase(Line.substr(0, Colon), "location")) {
-        // A field value has no blanks or tabs at either end; any other byte is kept, and an
-        // address that holds one is refused before it is requested.
-        std::string_view Value = Line.substr(Colon + 1);
-        if (Value.ends_with("\r\n"))
-            Value.remove_suffix(2);
-        else if (Value.ends_with("\n"))
-            Value.remove_suffix(1);
-        Value.remove_prefix(std::min(Value.find_first_not_of(" \t"), Value.size()));
-        Value.remove_suffix(Value.size() - (Value.find_last_not_of(" \t") + 1));
+        // Any byte inside the value is kept: an address that holds a blank or a control byte is
+        // refused before it is requested.
         try {
-            State.Answer.Location = std::string(Value);
+            State.Answer.Location = std::string(HeaderFieldValue(Line.substr(Colon + 1)));
         } catch (const std::bad_alloc&) {
             State.OutOfMemory = true; // no exception may cross libcurl's C frames
             return 0;
@@ -204,11 +198,8 @@ int CheckProgress(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 CurlHeaderList BuildHeaders(const CurlFunctions& Curl, const HttpAddress& Address)
 {
-    // Host is written by hand so that the address's own spelling goes out; the empty "Accept:"
-    // removes the header that libcurl would add by itself.
     CurlHeaderList Headers(nullptr, Curl.SlistFreeAll);
-    for (const std::string& Line : {"Host: " + Address.HostHeader(), std::string("Accept:"),
-                                    std::string("Connection: close")}) {
+    for (const std::string& Line : RequestHeaderLines(Address)) {
         curl_slist* Extended = Curl.SlistAppend(Headers.get(), Line.c_str());
         if (Extended == nullptr)
             throw EHTTPClient("Out of memory while building the request");
