@@ -3,6 +3,7 @@
 #include "platform/net/curllibrary.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/httpmessage.h"
+#include "platform/rtl/socketconnect.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -17,7 +18,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <new>
-#include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -76,31 +76,6 @@ std::string ResolveIPv4(const std::string& Host)
     return Text;
 }
 
-// Waits for a non-blocking connect; returns 0 or the error that ended it.
-int AwaitConnect(int Socket, int TimeoutMs)
-{
-    const auto Deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
-    for (;;) {
-        const auto Left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
-        if (Left.count() <= 0)
-            return ETIMEDOUT;
-        pollfd Wait{Socket, POLLOUT, 0};
-        const int Ready = poll(&Wait, 1, static_cast<int>(Left.count()));
-        if (Ready < 0 && errno == EINTR)
-            continue;
-        if (Ready < 0)
-            return errno;
-        if (Ready == 0)
-            return ETIMEDOUT;
-        int Error = 0;
-        socklen_t Length = sizeof Error;
-        if (getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Error, &Length) != 0)
-            return errno;
-        return Error;
-    }
-}
-
 // libcurl's own connect timeout would also cover the TLS handshake, so the TCP connection is
 // opened here, bounded by ConnectTimeout alone.
 curl_socket_t OpenConnectedSocket(void* UserData, curlsocktype Purpose, curl_sockaddr* Address)
@@ -108,23 +83,21 @@ curl_socket_t OpenConnectedSocket(void* UserData, curlsocktype Purpose, curl_soc
     auto& State = *static_cast<TransferState*>(UserData);
     if (Purpose != CURLSOCKTYPE_IPCXN)
         return CURL_SOCKET_BAD;
-    const int Socket = socket(Address->family, Address->socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                              Address->protocol);
-    if (Socket < 0) {
+    vxrtl::OwnedSocket Socket(socket(
+        Address->family, Address->socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, Address->protocol));
+    if (Socket.Get() < 0) {
         State.ConnectFailure = std::string("Cannot create socket: ") + std::strerror(errno);
         return CURL_SOCKET_BAD;
     }
-    int Error = 0;
-    if (connect(Socket, &Address->addr, Address->addrlen) != 0)
-        Error = errno == EINPROGRESS ? AwaitConnect(Socket, State.ConnectTimeout) : errno;
+    const int Error =
+        vxrtl::ConnectWithin(Socket.Get(), &Address->addr, Address->addrlen, State.ConnectTimeout);
     if (Error != 0) {
         State.ConnectFailure = std::string("Cannot connect: ") + std::strerror(Error);
-        close(Socket);
         return CURL_SOCKET_BAD;
     }
-    State.Socket = Socket;
+    State.Socket = Socket.Release();
     State.LastProgress = Clock::now();
-    return Socket;
+    return State.Socket;
 }
 
 int KeepConnectedSocket(void*, curl_socket_t, curlsocktype)

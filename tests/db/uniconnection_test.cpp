@@ -150,7 +150,7 @@ TEST_F(UniConnectionTest, TheProgramsEndClosesAConnectionWhoseOwnerIsNeverDestro
     Connection->ExecSQL("select * from sys_config");
     ASSERT_NE(Shell(File, "insert into sys_config values('a', 'b')").ExitCode, 0);
 
-    RunFinalization();
+    vxclasses::RunFinalization();
 
     EXPECT_FALSE(Connection->Connected());
     const TProcessResult Write = Shell(File, "insert into sys_config values('a', 'b')");

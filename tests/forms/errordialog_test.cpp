@@ -47,4 +47,16 @@ TEST(ErrorDialogTest, AnsweringTheDialogDecidesTheExitCode)
     }
 }
 
+// Started without the program file's name (an empty argv[0]), the program is named by what it
+// hands in itself.
+TEST(ErrorDialogTest, WithoutTheFileNameTheProgramsOwnNameCaptionsTheDialog)
+{
+    const TChildResult Result =
+        RunChild("/bin/bash", {"-c", "exec -a '' \"$0\" start ok", STARTPROBE_PATH},
+                 {"QT_QPA_PLATFORM=offscreen"}, 20000);
+    ASSERT_TRUE(Result.Exited);
+    EXPECT_EQ(Result.ExitCode, 217);
+    EXPECT_NE(Result.Output.find("caption=probe\n"), std::string::npos) << Result.Output;
+}
+
 } // namespace

@@ -40,7 +40,7 @@ TEST(LanguageTest, FromCommandLine)
         for (const std::string& Arg : Case.Args)
             Trace += "[" + Arg + "]";
         SCOPED_TRACE(Trace);
-        EXPECT_EQ(LanguageFromCommandLine(Case.Args), Case.Language);
+        EXPECT_EQ(vxi18n::LanguageFromCommandLine(Case.Args), Case.Language);
     }
 }
 
@@ -54,7 +54,7 @@ TEST(LanguageTest, Code)
         {".UTF-8", "en"},      {"ca_ES@valencia", "ca"},
     };
     for (const auto& [Language, Code] : Cases)
-        EXPECT_EQ(LanguageCode(Language), Code) << Language;
+        EXPECT_EQ(vxi18n::LanguageCode(Language), Code) << Language;
 }
 
 // Sets the three locale variables for one test and puts the old values back afterwards.
@@ -114,7 +114,7 @@ TEST_F(SystemLanguageTest, FromLocaleEnvironment)
         Set("LC_ALL", Case.All);
         Set("LC_MESSAGES", Case.Messages);
         Set("LANG", Case.Lang);
-        EXPECT_EQ(SystemLanguage(), Case.Language)
+        EXPECT_EQ(vxi18n::SystemLanguage(), Case.Language)
             << Case.All.value_or("-") << " " << Case.Messages.value_or("-") << " "
             << Case.Lang.value_or("-");
     }
