@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[])
 {
-    RunProgram(argc, argv, [] {
+    vxforms::RunProgram(argc, argv, "vantorix", [] {
         RequireDerivedFormResource = true;
         Application->Scaled = true;
         Application->MainFormOnTaskBar = true;

@@ -64,9 +64,9 @@ private:
 };
 
 // What the reader must make of the two strings of one table row.
-TCatalogEntry Expected(const std::string& Key, const std::string& Value)
+vxi18n::CatalogEntry Expected(const std::string& Key, const std::string& Value)
 {
-    TCatalogEntry Entry;
+    vxi18n::CatalogEntry Entry;
     const std::string Singular = Key.substr(0, Key.find('\0'));
     const size_t Separator = Singular.find('\x04');
     if (Separator == std::string::npos) {
@@ -80,7 +80,7 @@ TCatalogEntry Expected(const std::string& Key, const std::string& Value)
 }
 
 // The entries that a sound image holds, or nothing when it must be refused.
-std::optional<std::vector<TCatalogEntry>> Model(const uint8_t* Data, size_t Size)
+std::optional<std::vector<vxi18n::CatalogEntry>> Model(const uint8_t* Data, size_t Size)
 {
     TTables Tables(Data, Size);
     if (!Tables.FindByteOrder() || Tables.Word(4) >> 16 > 1)
@@ -91,7 +91,7 @@ std::optional<std::vector<TCatalogEntry>> Model(const uint8_t* Data, size_t Size
     // Both tables lie inside the image, even when they are empty.
     if (std::max(Keys, Values) + Count * 8 > Size)
         return std::nullopt;
-    std::vector<TCatalogEntry> Entries;
+    std::vector<vxi18n::CatalogEntry> Entries;
     for (uint64_t I = 0; I < Count; ++I) {
         const auto Key = Tables.String(Keys + I * 8);
         const auto Value = Tables.String(Values + I * 8);
@@ -102,7 +102,8 @@ std::optional<std::vector<TCatalogEntry>> Model(const uint8_t* Data, size_t Size
     return Entries;
 }
 
-bool SameEntries(const std::vector<TCatalogEntry>& A, const std::vector<TCatalogEntry>& B)
+bool SameEntries(const std::vector<vxi18n::CatalogEntry>& A,
+                 const std::vector<vxi18n::CatalogEntry>& B)
 {
     return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const auto& X, const auto& Y) {
         return X.Context == Y.Context && X.Original == Y.Original && X.Translated == Y.Translated;
@@ -113,7 +114,8 @@ bool SameEntries(const std::vector<TCatalogEntry>& A, const std::vector<TCatalog
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    const auto Entries = ParseMoImage(std::string(reinterpret_cast<const char*>(Data), Size));
+    const auto Entries =
+        vxi18n::ParseMoImage(std::string(reinterpret_cast<const char*>(Data), Size));
     const auto Want = Model(Data, Size);
 
     Require(Entries.has_value() == Want.has_value());

@@ -27,7 +27,7 @@
 
 namespace {
 
-using TEntries = std::optional<std::vector<TCatalogEntry>>;
+using TEntries = std::optional<std::vector<vxi18n::CatalogEntry>>;
 
 int InputFd = -1;
 bool CheckOutput = false;
@@ -54,12 +54,13 @@ void Require(bool Condition)
         std::abort();
 }
 
-bool Same(const TCatalogEntry& A, const TCatalogEntry& B)
+bool Same(const vxi18n::CatalogEntry& A, const vxi18n::CatalogEntry& B)
 {
     return A.Context == B.Context && A.Original == B.Original && A.Translated == B.Translated;
 }
 
-bool SameEntries(const std::vector<TCatalogEntry>& A, const std::vector<TCatalogEntry>& B)
+bool SameEntries(const std::vector<vxi18n::CatalogEntry>& A,
+                 const std::vector<vxi18n::CatalogEntry>& B)
 {
     return std::equal(A.begin(), A.end(), B.begin(), B.end(), Same);
 }
@@ -69,7 +70,7 @@ bool SameResult(const TEntries& A, const TEntries& B)
     return A.has_value() == B.has_value() && (!A || SameEntries(*A, *B));
 }
 
-bool IsMarked(const TCatalogEntry& Entry)
+bool IsMarked(const vxi18n::CatalogEntry& Entry)
 {
     return std::string_view(Entry.Original).substr(0, Marker.size()) == Marker;
 }
@@ -78,7 +79,7 @@ TEntries ReadAsFile(std::string_view Bytes)
 {
     Require(::ftruncate(InputFd, 0) == 0 &&
             ::pwrite(InputFd, Bytes.data(), Bytes.size(), 0) == static_cast<ssize_t>(Bytes.size()));
-    return ReadPoFile("/proc/self/fd/" + std::to_string(InputFd));
+    return vxi18n::ReadPoFile("/proc/self/fd/" + std::to_string(InputFd));
 }
 
 void StartOutputCheck()
@@ -103,12 +104,12 @@ void RequireNothingPrinted()
     std::abort();
 }
 
-void CheckAppendedEntries(const std::vector<TCatalogEntry>& Plain,
-                          const std::vector<TCatalogEntry>& Extended)
+void CheckAppendedEntries(const std::vector<vxi18n::CatalogEntry>& Plain,
+                          const std::vector<vxi18n::CatalogEntry>& Extended)
 {
-    std::vector<TCatalogEntry> Own;
-    std::vector<TCatalogEntry> Added;
-    for (const TCatalogEntry& Entry : Extended) {
+    std::vector<vxi18n::CatalogEntry> Own;
+    std::vector<vxi18n::CatalogEntry> Added;
+    for (const vxi18n::CatalogEntry& Entry : Extended) {
         // The catch entry is fuzzy when the input ends in a fuzzy flag, so either way is right.
         if (Entry.Original != "vx-fuzz-catch")
             (IsMarked(Entry) ? Added : Own).push_back(Entry);

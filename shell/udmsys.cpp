@@ -2,7 +2,8 @@
 
 #include "platform/classes/published.h"
 #include "platform/forms/application.h"
-#include "platform/forms/dialogs.h"
+#include "platform/forms/messagedlg.h"
+#include "platform/forms/openurl.h"
 #include "platform/forms/translations.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/utf8.h"
@@ -11,7 +12,12 @@
 
 Tdmsys* dmsys = nullptr;
 
-static const TRegisterPublishedClass<Tdmsys>
+// The command numbers that the tray menu's items carry in their Tag, as the form description
+// stores them.
+constexpr int64_t ShowMainFormCommand = 11;
+constexpr int64_t ExitCommand = 99;
+
+static const vxclasses::PublishedClassRegistration<Tdmsys>
     PublishedTdmsys("Tdmsys",
                     {
                         PUBLISHED_FIELD(Tdmsys, mi99),
@@ -44,6 +50,7 @@ void Tdmsys::DataModuleCreate(TObject*)
     try {
         conn->ExecSQL("select * from sys_config");
     } catch (const Exception&) {
+        // A failed probe changes nothing: no file this program creates has the table.
     }
     auto* Thread = new TCheckUpdateThread;
     Thread->FOnDone = [this](TObject* Sender) { UpdateCheckDone(Sender); };
@@ -53,14 +60,14 @@ void Tdmsys::DataModuleCreate(TObject*)
 void Tdmsys::mi99Click(TObject* Sender)
 {
     const int64_t Command = static_cast<TComponent*>(Sender)->Tag;
-    if (Command < 11)
+    if (Command < ShowMainFormCommand)
         return;
-    if (Command == 11) {
+    if (Command == ShowMainFormCommand) {
         if (frmmain->Showing())
             frmmain->Hide();
         else
             frmmain->Show();
-    } else if (Command == 99) {
+    } else if (Command == ExitCommand) {
         Application->Terminate();
     }
 }
@@ -68,7 +75,7 @@ void Tdmsys::mi99Click(TObject* Sender)
 // The texts are joined as UTF-16 and stored back as UTF-8.
 static std::string Join(const std::string& Prefix, const std::string& Text)
 {
-    return Utf16ToUtf8(Utf8ToUtf16(Prefix) + Utf8ToUtf16(Text));
+    return vxrtl::Utf16ToUtf8(vxrtl::Utf8ToUtf16(Prefix) + vxrtl::Utf8ToUtf16(Text));
 }
 
 void Tdmsys::UpdateCheckDone(TObject* Sender)

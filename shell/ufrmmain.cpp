@@ -4,7 +4,7 @@
 
 Tfrmmain* frmmain = nullptr;
 
-static const TRegisterPublishedClass<Tfrmmain>
+static const vxclasses::PublishedClassRegistration<Tfrmmain>
     PublishedTfrmmain("Tfrmmain", {
                                       PUBLISHED_FIELD(Tfrmmain, HtmlViewer1),
                                       PUBLISHED_FIELD(Tfrmmain, mmolog),

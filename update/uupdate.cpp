@@ -10,9 +10,11 @@
 #include <new>
 #include <string_view>
 
+// Fixed by the build (update/CMakeLists.txt).
+const char CurrentVersion[] = VANTORIX_VERSION;
+
 namespace {
 
-// Fixed by the build (update/CMakeLists.txt).
 constexpr std::string_view UpdateURLPrefix = VANTORIX_UPDATE_URL_PREFIX;
 constexpr std::string_view UpdateCAFile = VANTORIX_UPDATE_CA_FILE;
 constexpr std::string_view BuildPlatformName = VANTORIX_PLATFORM_NAME;
@@ -136,11 +138,11 @@ void TCheckUpdateThread::Execute()
     FHasUpdate = CheckForUpdate(FInfo);
     if (FHasUpdate) {
         // Joined as UTF-16: bytes that are not UTF-8 come out as U+FFFD.
-        std::u16string Message =
-            u"发现新版本 " + Utf8ToUtf16(FInfo.Version) + u"，下载地址：" + Utf8ToUtf16(FInfo.URL);
+        std::u16string Message = u"发现新版本 " + vxrtl::Utf8ToUtf16(FInfo.Version) +
+                                 u"，下载地址：" + vxrtl::Utf8ToUtf16(FInfo.URL);
         if (!FInfo.Notes.empty())
-            Message += u"（" + Utf8ToUtf16(FInfo.Notes) + u"）";
-        FMessage = Utf16ToUtf8(Message);
+            Message += u"（" + vxrtl::Utf8ToUtf16(FInfo.Notes) + u"）";
+        FMessage = vxrtl::Utf16ToUtf8(Message);
     } else if (FInfo.Version.empty() || FInfo.URL.empty()) {
         // The fetch fills both exactly when it had release information: without it nothing was
         // compared, and the user must not read that the program is up to date.

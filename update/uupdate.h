@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// The version of this release: the update check compares the published version with it.
-inline constexpr char CurrentVersion[] = "0.1.0";
+// The version of this release, the project's version in CMakeLists.txt: the update check
+// compares the published version with it.
+extern const char CurrentVersion[];
 
 // The release information that the update server publishes for one platform.
 struct TReleaseInfo

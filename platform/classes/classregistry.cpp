@@ -4,15 +4,17 @@
 
 #include <map>
 
+namespace vxclasses {
+
 namespace {
-std::map<std::string, TComponentFactory>& Registry()
+std::map<std::string, ComponentFactory>& Registry()
 {
-    static std::map<std::string, TComponentFactory> Classes;
+    static std::map<std::string, ComponentFactory> Classes;
     return Classes;
 }
 } // namespace
 
-void RegisterComponentClass(const std::string& ClassName, TComponentFactory Factory)
+void RegisterComponentClass(const std::string& ClassName, ComponentFactory Factory)
 {
     Registry()[ClassName] = std::move(Factory);
 }
@@ -24,3 +26,5 @@ TComponent* CreateComponentByClassName(const std::string& ClassName, TComponent*
         throw Exception("Class \"" + ClassName + "\" not found");
     return Found->second(AOwner);
 }
+
+} // namespace vxclasses

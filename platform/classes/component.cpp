@@ -45,9 +45,10 @@ TComponent* TComponent::FindComponent(const std::string& AName) const
     return nullptr;
 }
 
-void TComponent::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TComponent::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                             TReader& Reader)
 {
-    if (PropName == "Tag" && Value.Kind == TPropValue::vaInt)
+    if (PropName == "Tag" && Value.Kind == vxclasses::PropValue::vaInt)
         Tag = Value.Integer;
     else
         Reader.UnknownProperty(*this, PropName);

@@ -6,7 +6,9 @@
 #include <vector>
 
 class TReader;
-struct TPropValue;
+namespace vxclasses {
+struct PropValue;
+}
 
 // The common base of components and threads, so that either can fire an event.
 class TObject
@@ -42,7 +44,8 @@ public:
 
     // The form-description reader calls these for every stored property and nested object.
     // Unknown properties raise an error naming the property.
-    virtual void SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader);
+    virtual void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                             TReader& Reader);
     virtual void SetParentComponent(TComponent* Parent);
 
     // Observes every component's Loaded and destruction, for tests of their order.

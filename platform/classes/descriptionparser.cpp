@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace vxclasses {
+
 namespace {
 
 bool IsIdentChar(char C)
@@ -16,9 +18,9 @@ class TParser
 public:
     explicit TParser(const std::string& Text) : FText(Text) {}
 
-    TObjectNode ParseRoot()
+    ObjectNode ParseRoot()
     {
-        TObjectNode Root = ParseObject();
+        ObjectNode Root = ParseObject();
         SkipBlanks();
         if (FPos != FText.size())
             Fail("text after the final end");
@@ -68,11 +70,11 @@ private:
         return FText.substr(Start, FPos - Start);
     }
 
-    TObjectNode ParseObject()
+    ObjectNode ParseObject()
     {
         if (Identifier() != "object")
             Fail("'object' expected");
-        TObjectNode Node;
+        ObjectNode Node;
         Node.Name = Identifier();
         Expect(':');
         Node.ClassName = Identifier();
@@ -93,26 +95,26 @@ private:
         }
     }
 
-    TPropValue ParseValue()
+    PropValue ParseValue()
     {
-        TPropValue Value;
+        PropValue Value;
         char C = Peek();
         if (C == '\'' || C == '#') {
-            Value.Kind = TPropValue::vaString;
+            Value.Kind = PropValue::vaString;
             Value.Text = ParseString();
         } else if (C == '-' || std::isdigit(static_cast<unsigned char>(C))) {
-            Value.Kind = TPropValue::vaInt;
+            Value.Kind = PropValue::vaInt;
             Value.Integer = ParseInteger();
         } else if (C == '{') {
-            Value.Kind = TPropValue::vaBinary;
+            Value.Kind = PropValue::vaBinary;
             ++FPos;
             Value.Text = ParseHex();
         } else if (C == '<') {
-            Value.Kind = TPropValue::vaCollection;
+            Value.Kind = PropValue::vaCollection;
             ++FPos;
             Expect('>'); // only empty collections occur in our descriptions
         } else {
-            Value.Kind = TPropValue::vaIdent;
+            Value.Kind = PropValue::vaIdent;
             Value.Text = Identifier();
         }
         return Value;
@@ -162,7 +164,7 @@ private:
                 uint32_t Code = std::stoul(FText.substr(Start, FPos - Start));
                 if (Code > 0x10FFFF)
                     Fail("character code out of range");
-                AppendUtf8(Out, Code);
+                vxrtl::AppendUtf8(Out, Code);
             } else {
                 return Out;
             }
@@ -198,7 +200,9 @@ private:
 
 } // namespace
 
-TObjectNode ParseDescription(const std::string& Text)
+ObjectNode ParseDescription(const std::string& Text)
 {
     return TParser(Text).ParseRoot();
 }
+
+} // namespace vxclasses

@@ -1,5 +1,7 @@
 #include "platform/classes/eventdispatch.h"
 
+namespace vxclasses {
+
 namespace {
 std::function<void(const std::exception&)>& ExceptionHandler()
 {
@@ -24,3 +26,5 @@ void SetEventExceptionHandler(std::function<void(const std::exception&)> Handler
 {
     ExceptionHandler() = std::move(Handler);
 }
+
+} // namespace vxclasses

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace vxclasses {
+
 namespace {
 std::vector<std::function<void()>>& Steps()
 {
@@ -23,3 +25,5 @@ void RunFinalization()
         Step();
     }
 }
+
+} // namespace vxclasses

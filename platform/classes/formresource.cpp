@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace vxclasses {
+
 std::optional<std::string> FindFormResource(const std::string& ResourceName)
 {
     QFile File(QStringLiteral(":/forms/") + QString::fromStdString(ResourceName));
@@ -9,3 +11,5 @@ std::optional<std::string> FindFormResource(const std::string& ResourceName)
         return std::nullopt;
     return File.readAll().toStdString();
 }
+
+} // namespace vxclasses

@@ -2,20 +2,22 @@
 
 #include <map>
 
+namespace vxclasses {
+
 namespace {
-std::map<std::type_index, TPublishedClass>& Registry()
+std::map<std::type_index, PublishedClass>& Registry()
 {
-    static std::map<std::type_index, TPublishedClass> Classes;
+    static std::map<std::type_index, PublishedClass> Classes;
     return Classes;
 }
 } // namespace
 
-void RegisterPublishedClass(std::type_index Type, TPublishedClass Class)
+void RegisterPublishedClass(std::type_index Type, PublishedClass Class)
 {
     Registry().insert_or_assign(Type, std::move(Class));
 }
 
-const TPublishedClass* PublishedClassOf(const TComponent& Root)
+const PublishedClass* PublishedClassOf(const TComponent& Root)
 {
     auto Found = Registry().find(typeid(Root));
     return Found == Registry().end() ? nullptr : &Found->second;
@@ -23,6 +25,8 @@ const TPublishedClass* PublishedClassOf(const TComponent& Root)
 
 std::string ClassNameOf(const TComponent& Root)
 {
-    const TPublishedClass* Class = PublishedClassOf(Root);
+    const PublishedClass* Class = PublishedClassOf(Root);
     return Class ? Class->ClassName : typeid(Root).name();
 }
+
+} // namespace vxclasses

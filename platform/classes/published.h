@@ -7,35 +7,37 @@
 #include <typeindex>
 #include <vector>
 
+namespace vxclasses {
+
 // What a root class (a form or a data module) publishes to its form description:
 // fields bound by component name and methods bound to events by name.
-struct TPublishedField
+struct PublishedField
 {
     std::string Name;
     // False when the component is not of the field's class.
     std::function<bool(TComponent& Root, TComponent* Value)> Bind;
 };
 
-struct TPublishedMethod
+struct PublishedMethod
 {
     std::string Name;
     std::function<TNotifyEvent(TComponent& Root)> Bind;
 };
 
-struct TPublishedClass
+struct PublishedClass
 {
     std::string ClassName;
-    std::vector<TPublishedField> Fields;
-    std::vector<TPublishedMethod> Methods;
+    std::vector<PublishedField> Fields;
+    std::vector<PublishedMethod> Methods;
 };
 
-void RegisterPublishedClass(std::type_index Type, TPublishedClass Class);
+void RegisterPublishedClass(std::type_index Type, PublishedClass Class);
 // Nullptr for a class that publishes nothing.
-const TPublishedClass* PublishedClassOf(const TComponent& Root);
+const PublishedClass* PublishedClassOf(const TComponent& Root);
 // The registered class name, or the C++ type name for an unregistered class.
 std::string ClassNameOf(const TComponent& Root);
 
-template <class C, class T> TPublishedField PublishedField(const char* Name, T* C::*Member)
+template <class C, class T> PublishedField PublishField(const char* Name, T* C::*Member)
 {
     return {Name, [Member](TComponent& Root, TComponent* Value) {
                 auto* Typed = dynamic_cast<T*>(Value);
@@ -46,7 +48,7 @@ template <class C, class T> TPublishedField PublishedField(const char* Name, T* 
             }};
 }
 
-template <class C> TPublishedMethod PublishedMethod(const char* Name, void (C::*Method)(TObject*))
+template <class C> PublishedMethod PublishMethod(const char* Name, void (C::*Method)(TObject*))
 {
     return {Name, [Method](TComponent& Root) -> TNotifyEvent {
                 C* Self = &static_cast<C&>(Root);
@@ -54,14 +56,16 @@ template <class C> TPublishedMethod PublishedMethod(const char* Name, void (C::*
             }};
 }
 
-template <class C> struct TRegisterPublishedClass
+template <class C> struct PublishedClassRegistration
 {
-    TRegisterPublishedClass(const char* ClassName, std::vector<TPublishedField> Fields,
-                            std::vector<TPublishedMethod> Methods = {})
+    PublishedClassRegistration(const char* ClassName, std::vector<PublishedField> Fields,
+                               std::vector<PublishedMethod> Methods = {})
     {
         RegisterPublishedClass(typeid(C), {ClassName, std::move(Fields), std::move(Methods)});
     }
 };
 
-#define PUBLISHED_FIELD(Class, Field) PublishedField(#Field, &Class::Field)
-#define PUBLISHED_METHOD(Class, Method) PublishedMethod(#Method, &Class::Method)
+} // namespace vxclasses
+
+#define PUBLISHED_FIELD(Class, Field) vxclasses::PublishField(#Field, &Class::Field)
+#define PUBLISHED_METHOD(Class, Method) vxclasses::PublishMethod(#Method, &Class::Method)

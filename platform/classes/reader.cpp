@@ -46,7 +46,8 @@ TComponent* FindByName(TComponent& Root, const std::string& Name)
 class TReaderImpl
 {
 public:
-    static void SetProperties(TReader& Reader, TComponent& Component, const TObjectNode& Node)
+    static void SetProperties(TReader& Reader, TComponent& Component,
+                              const vxclasses::ObjectNode& Node)
     {
         for (const auto& [PropName, Value] : Node.Properties)
             Component.SetProperty(PropName, Value, Reader);
@@ -54,10 +55,10 @@ public:
 
     static void BindField(TReader& Reader, TComponent& Component)
     {
-        const TPublishedClass* Class = PublishedClassOf(Reader.FRoot);
+        const vxclasses::PublishedClass* Class = vxclasses::PublishedClassOf(Reader.FRoot);
         if (!Class)
             return;
-        for (const TPublishedField& Field : Class->Fields)
+        for (const vxclasses::PublishedField& Field : Class->Fields)
             if (SameText(Field.Name, Component.Name)) {
                 if (!Field.Bind(Reader.FRoot, &Component))
                     throw EReadError("Invalid type of field " + Class->ClassName + "." +
@@ -66,10 +67,11 @@ public:
             }
     }
 
-    static void ReadChildren(TReader& Reader, TComponent& Parent, const TObjectNode& Node)
+    static void ReadChildren(TReader& Reader, TComponent& Parent, const vxclasses::ObjectNode& Node)
     {
-        for (const TObjectNode& ChildNode : Node.Children) {
-            TComponent* Child = CreateComponentByClassName(ChildNode.ClassName, &Reader.FRoot);
+        for (const vxclasses::ObjectNode& ChildNode : Node.Children) {
+            TComponent* Child =
+                vxclasses::CreateComponentByClassName(ChildNode.ClassName, &Reader.FRoot);
             Child->Name = ChildNode.Name;
             Child->BeginLoading();
             BindField(Reader, *Child);
@@ -80,22 +82,22 @@ public:
         }
     }
 
-    static void Translate(TReader& Reader, const TObjectNode& Node, const std::string& Prefix,
-                          const TReader::TTranslate& Translate)
+    static void Translate(TReader& Reader, const vxclasses::ObjectNode& Node,
+                          const std::string& Prefix, const TReader::TTranslate& Translate)
     {
         TComponent* Component = FindByName(Reader.FRoot, Node.Name);
         for (const auto& [PropName, Value] : Node.Properties) {
-            if (!Component || Value.Kind != TPropValue::vaString)
+            if (!Component || Value.Kind != vxclasses::PropValue::vaString)
                 continue;
             if (std::optional<std::string> Text =
                     Translate(Prefix + LowerCaseAscii(PropName), Value.Text)) {
-                TPropValue Translated = Value;
+                vxclasses::PropValue Translated = Value;
                 Translated.Text = *Text;
                 Component->SetProperty(PropName, Translated, Reader);
             }
         }
-        const std::string ClassPrefix = LowerCaseAscii(ClassNameOf(Reader.FRoot)) + ".";
-        for (const TObjectNode& Child : Node.Children)
+        const std::string ClassPrefix = LowerCaseAscii(vxclasses::ClassNameOf(Reader.FRoot)) + ".";
+        for (const vxclasses::ObjectNode& Child : Node.Children)
             TReaderImpl::Translate(Reader, Child, ClassPrefix + LowerCaseAscii(Child.Name) + ".",
                                    Translate);
     }
@@ -106,7 +108,7 @@ public:
             TComponent* Target = FindByName(Reader.FRoot, Fixup.Target);
             if (!Target)
                 throw EReadError("Unresolved reference to \"" + Fixup.Target + "\" in " +
-                                 ClassNameOf(Reader.FRoot));
+                                 vxclasses::ClassNameOf(Reader.FRoot));
             Fixup.Assign(Target);
         }
     }
@@ -114,9 +116,9 @@ public:
 
 namespace {
 
-TObjectNode ParseRootDescription(const std::string& ClassName)
+vxclasses::ObjectNode ParseRootDescription(const std::string& ClassName)
 {
-    std::optional<std::string> Text = FindFormResource(UpperCaseAscii(ClassName));
+    std::optional<std::string> Text = vxclasses::FindFormResource(UpperCaseAscii(ClassName));
     if (!Text) {
         if (RequireDerivedFormResource)
             throw EResNotFound(
@@ -125,7 +127,7 @@ TObjectNode ParseRootDescription(const std::string& ClassName)
                 "global variable RequireDerivedFormResource.");
         return {};
     }
-    TObjectNode Node = ParseDescription(*Text);
+    vxclasses::ObjectNode Node = vxclasses::ParseDescription(*Text);
     if (!SameText(Node.ClassName, ClassName))
         throw EReadError("Form description of " + ClassName + " describes " + Node.ClassName);
     return Node;
@@ -146,16 +148,16 @@ void TReader::FixupReference(const std::string& Target, std::function<void(TComp
 
 TNotifyEvent TReader::MethodByName(const std::string& MethodName)
 {
-    if (const TPublishedClass* Class = PublishedClassOf(FRoot))
-        for (const TPublishedMethod& Method : Class->Methods)
+    if (const vxclasses::PublishedClass* Class = vxclasses::PublishedClassOf(FRoot))
+        for (const vxclasses::PublishedMethod& Method : Class->Methods)
             if (SameText(Method.Name, MethodName))
                 return Method.Bind(FRoot);
-    throw EReadError("Method \"" + MethodName + "\" not found in " + ClassNameOf(FRoot));
+    throw EReadError("Method \"" + MethodName + "\" not found in " + vxclasses::ClassNameOf(FRoot));
 }
 
 void TReader::ReadRootComponent(TComponent& Root)
 {
-    const TObjectNode Node = ParseRootDescription(ClassNameOf(Root));
+    const vxclasses::ObjectNode Node = ParseRootDescription(vxclasses::ClassNameOf(Root));
     if (Node.ClassName.empty())
         return;
     TReader Reader(Root);
@@ -172,7 +174,8 @@ void TReader::ReadRootComponent(TComponent& Root)
 
 void TReader::TranslateRootComponent(TComponent& Root, const TTranslate& Translate)
 {
-    const TObjectNode Node = ParseRootDescription(ClassNameOf(Root));
+    const vxclasses::ObjectNode Node = ParseRootDescription(vxclasses::ClassNameOf(Root));
     TReader Reader(Root);
-    TReaderImpl::Translate(Reader, Node, LowerCaseAscii(ClassNameOf(Root)) + ".", Translate);
+    TReaderImpl::Translate(Reader, Node, LowerCaseAscii(vxclasses::ClassNameOf(Root)) + ".",
+                           Translate);
 }

@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+namespace vxclasses {
+
 // A value as the form description stores it.
-struct TPropValue
+struct PropValue
 {
-    enum TKind { vaInt, vaString, vaIdent, vaBinary, vaCollection };
-    TKind Kind = vaInt;
+    enum ValueKind { vaInt, vaString, vaIdent, vaBinary, vaCollection };
+    ValueKind Kind = vaInt;
     int64_t Integer = 0;
     std::string Text; // vaString (UTF-8), vaIdent, or the bytes of vaBinary
     bool IsTrue() const { return Kind == vaIdent && Text == "True"; }
 };
+
+} // namespace vxclasses
 
 class EReadError : public Exception
 {

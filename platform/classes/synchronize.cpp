@@ -32,20 +32,6 @@ TSyncQueue& Queue()
 
 } // namespace
 
-void SynchronizeWithMainThread(const std::function<void()>& Method)
-{
-    TSyncQueue& Q = Queue();
-    TSyncRequest Request{&Method, false, nullptr};
-    std::unique_lock<std::mutex> Guard(Q.Lock);
-    Q.Pending.push_back(&Request);
-    // Woken under the lock, so the main thread cannot take the wake-up away while it runs.
-    if (Q.Wake)
-        Q.Wake();
-    Q.Finished.wait(Guard, [&Request] { return Request.Done; });
-    if (Request.Error)
-        std::rethrow_exception(Request.Error);
-}
-
 bool CheckSynchronize()
 {
     TSyncQueue& Q = Queue();
@@ -75,6 +61,22 @@ bool CheckSynchronize()
     }
 }
 
+namespace vxclasses {
+
+void SynchronizeWithMainThread(const std::function<void()>& Method)
+{
+    TSyncQueue& Q = Queue();
+    TSyncRequest Request{&Method, false, nullptr};
+    std::unique_lock<std::mutex> Guard(Q.Lock);
+    Q.Pending.push_back(&Request);
+    // Woken under the lock, so the main thread cannot take the wake-up away while it runs.
+    if (Q.Wake)
+        Q.Wake();
+    Q.Finished.wait(Guard, [&Request] { return Request.Done; });
+    if (Request.Error)
+        std::rethrow_exception(Request.Error);
+}
+
 void SetWakeMainThread(std::function<void()> Wake)
 {
     std::lock_guard<std::mutex> Guard(Queue().Lock);
@@ -86,3 +88,5 @@ void StopServingSynchronize()
     std::lock_guard<std::mutex> Guard(Queue().Lock);
     Queue().Serving = false;
 }
+
+} // namespace vxclasses

@@ -50,7 +50,7 @@ void TThread::Start()
 
 void TThread::Synchronize(const std::function<void()>& Method)
 {
-    SynchronizeWithMainThread(Method);
+    vxclasses::SynchronizeWithMainThread(Method);
 }
 
 void* TThread::ThreadProc(void* Gate)

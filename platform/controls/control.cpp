@@ -134,9 +134,10 @@ int TControl::Scale(int Value, int M, int D)
     return static_cast<int>((Product < 0) != (D < 0) ? -Magnitude : Magnitude);
 }
 
-void TControl::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TControl::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                           TReader& Reader)
 {
-    if (Value.Kind == TPropValue::vaInt) {
+    if (Value.Kind == vxclasses::PropValue::vaInt) {
         const int Number = static_cast<int>(Value.Integer);
         if (PropName == "Left")
             return SetBounds(Number, FTop, FWidth, FHeight);
@@ -154,14 +155,14 @@ void TControl::SetProperty(const std::string& PropName, const TPropValue& Value,
             FTabOrder = Number;
             return;
         }
-    } else if (Value.Kind == TPropValue::vaIdent) {
+    } else if (Value.Kind == vxclasses::PropValue::vaIdent) {
         if (PropName == "Align") {
             const std::optional<TAlign> Align = AlignFromName(Value.Text);
             if (!Align)
                 throw EReadError("Error reading " + Name + ".Align: Invalid property value");
             return SetAlign(*Align);
         }
-        if (PropName == "Visible" && IsBoolean(Value)) {
+        if (PropName == "Visible" && vxcontrols::IsBoolean(Value)) {
             // A widget without a parent would become a window of its own if shown now; it is
             // shown when it gets its parent.
             if (FWidget && (!Value.IsTrue() || FWidget->parentWidget()))

@@ -38,7 +38,7 @@ public:
     // Multiplies every stored size by M / D, rounding to the nearest pixel.
     virtual void ScaleBy(int M, int D);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
     void SetParentComponent(TComponent* AParent) override;
 

@@ -6,7 +6,7 @@
 
 #include <QTextBrowser>
 
-static TRegisterComponentClass<THtmlViewer> RegisterTHtmlViewer("THtmlViewer");
+static vxclasses::ComponentClassRegistration<THtmlViewer> RegisterTHtmlViewer("THtmlViewer");
 
 THtmlViewer::THtmlViewer(TComponent* AOwner) : TControl(AOwner, new QTextBrowser)
 {
@@ -26,26 +26,27 @@ void THtmlViewer::SetNoSelect(bool Value)
                                                 : Qt::TextBrowserInteraction);
 }
 
-void THtmlViewer::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void THtmlViewer::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                              TReader& Reader)
 {
     const std::pair<const char*, int*> IntegerProperties[] = {
         {"HistoryMaxCount", &HistoryMaxCount}, {"PrintMarginBottom", &PrintMarginBottom},
         {"PrintMarginLeft", &PrintMarginLeft}, {"PrintMarginRight", &PrintMarginRight},
         {"PrintMarginTop", &PrintMarginTop},   {"PrintScale", &PrintScale},
     };
-    if (Value.Kind == TPropValue::vaInt)
+    if (Value.Kind == vxclasses::PropValue::vaInt)
         for (const auto& [Property, Field] : IntegerProperties)
             if (PropName == Property) {
                 *Field = static_cast<int>(Value.Integer);
                 return;
             }
-    if (PropName == "BorderStyle" && Value.Kind == TPropValue::vaIdent)
+    if (PropName == "BorderStyle" && Value.Kind == vxclasses::PropValue::vaIdent)
         BorderStyle = Value.Text;
-    else if (PropName == "DefFontColor" && Value.Kind == TPropValue::vaIdent)
+    else if (PropName == "DefFontColor" && Value.Kind == vxclasses::PropValue::vaIdent)
         DefFontColor = Value.Text;
-    else if (PropName == "NoSelect" && IsBoolean(Value))
+    else if (PropName == "NoSelect" && vxcontrols::IsBoolean(Value))
         SetNoSelect(Value.IsTrue());
-    else if (PropName == "AutoSize" && IsBoolean(Value))
+    else if (PropName == "AutoSize" && vxcontrols::IsBoolean(Value))
         AutoSize = Value.IsTrue();
     else
         TControl::SetProperty(PropName, Value, Reader);

@@ -27,7 +27,7 @@ public:
     bool NoSelect() const { return FNoSelect; }
     void SetNoSelect(bool Value);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 
 private:

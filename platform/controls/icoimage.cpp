@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vxcontrols {
+
 namespace {
 
 uint32_t ReadLE(const std::string& Bytes, size_t Offset, int Size)
@@ -60,3 +62,5 @@ QImage ReadIcoImage(const std::string& IcoBytes)
     }
     return Image;
 }
+
+} // namespace vxcontrols

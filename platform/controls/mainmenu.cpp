@@ -4,10 +4,11 @@
 #include "platform/classes/reader.h"
 #include "platform/controls/propertyvalues.h"
 
-static TRegisterComponentClass<TMainMenu> RegisterTMainMenu("TMainMenu");
+static vxclasses::ComponentClassRegistration<TMainMenu> RegisterTMainMenu("TMainMenu");
 
-void TMainMenu::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TMainMenu::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                            TReader& Reader)
 {
-    if (!IsDesignerPosition(PropName, Value))
+    if (!vxcontrols::IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }

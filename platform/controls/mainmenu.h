@@ -8,6 +8,6 @@ class TMainMenu : public TComponent
 public:
     explicit TMainMenu(TComponent* AOwner) : TComponent(AOwner) {}
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 };

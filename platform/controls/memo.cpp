@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-static TRegisterComponentClass<TMemo> RegisterTMemo("TMemo");
+static vxclasses::ComponentClassRegistration<TMemo> RegisterTMemo("TMemo");
 
 // What Qt's text layout ends a line or a paragraph at, in plain text: line feed, carriage
 // return, the Unicode line and paragraph separators, and the marks with which a document

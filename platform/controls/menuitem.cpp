@@ -9,12 +9,12 @@
 #include <QAction>
 #include <QMenu>
 
-static TRegisterComponentClass<TMenuItem> RegisterTMenuItem("TMenuItem");
+static vxclasses::ComponentClassRegistration<TMenuItem> RegisterTMenuItem("TMenuItem");
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FAction(std::make_unique<QAction>())
 {
     QObject::connect(FAction.get(), &QAction::triggered, FAction.get(),
-                     [this] { DispatchEvent(OnClick, this); });
+                     [this] { vxclasses::DispatchEvent(OnClick, this); });
 }
 
 TMenuItem::~TMenuItem() = default;
@@ -55,15 +55,16 @@ void TMenuItem::Add(TMenuItem& Item)
     FSubMenu->addAction(&Item.Action());
 }
 
-void TMenuItem::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TMenuItem::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                            TReader& Reader)
 {
-    if (PropName == "Caption" && Value.Kind == TPropValue::vaString)
+    if (PropName == "Caption" && Value.Kind == vxclasses::PropValue::vaString)
         SetCaption(Value.Text);
-    else if (PropName == "OnClick" && Value.Kind == TPropValue::vaIdent)
+    else if (PropName == "OnClick" && Value.Kind == vxclasses::PropValue::vaIdent)
         OnClick = Reader.MethodByName(Value.Text);
-    else if (PropName == "Enabled" && IsBoolean(Value))
+    else if (PropName == "Enabled" && vxcontrols::IsBoolean(Value))
         SetEnabled(Value.IsTrue());
-    else if (PropName == "Visible" && IsBoolean(Value))
+    else if (PropName == "Visible" && vxcontrols::IsBoolean(Value))
         SetVisible(Value.IsTrue());
     else
         TComponent::SetProperty(PropName, Value, Reader);

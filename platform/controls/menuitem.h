@@ -28,7 +28,7 @@ public:
     // Adds Item at the end of this item's submenu.
     void Add(TMenuItem& Item);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
     // A TPopupMenu or another TMenuItem: the item is appended to its menu.
     void SetParentComponent(TComponent* AParent) override;

@@ -6,7 +6,7 @@
 
 #include <QTabWidget>
 
-static TRegisterComponentClass<TPageControl> RegisterTPageControl("TPageControl");
+static vxclasses::ComponentClassRegistration<TPageControl> RegisterTPageControl("TPageControl");
 
 TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, new QTabWidget) {}
 
@@ -52,10 +52,10 @@ void TPageControl::SetTabIndex(int Index)
         TabWidget().setCurrentIndex(Index);
 }
 
-void TPageControl::SetProperty(const std::string& PropName, const TPropValue& Value,
+void TPageControl::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                                TReader& Reader)
 {
-    if (PropName == "ActivePage" && Value.Kind == TPropValue::vaIdent) {
+    if (PropName == "ActivePage" && Value.Kind == vxclasses::PropValue::vaIdent) {
         Reader.FixupReference(Value.Text, [this](TComponent* Target) {
             auto* Page = dynamic_cast<TTabSheet*>(Target);
             if (!Page)
@@ -63,7 +63,7 @@ void TPageControl::SetProperty(const std::string& PropName, const TPropValue& Va
                                  " is not a TTabSheet");
             SetActivePage(Page);
         });
-    } else if (PropName == "TabIndex" && Value.Kind == TPropValue::vaInt) {
+    } else if (PropName == "TabIndex" && Value.Kind == vxclasses::PropValue::vaInt) {
         SetTabIndex(static_cast<int>(Value.Integer));
     } else {
         TWinControl::SetProperty(PropName, Value, Reader);

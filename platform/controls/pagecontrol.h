@@ -22,7 +22,7 @@ public:
     void SetActivePage(TTabSheet* Page);
     void SetTabIndex(int Index);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
     void Loaded() override;
 

@@ -6,14 +6,15 @@
 
 #include <QMenu>
 
-static TRegisterComponentClass<TPopupMenu> RegisterTPopupMenu("TPopupMenu");
+static vxclasses::ComponentClassRegistration<TPopupMenu> RegisterTPopupMenu("TPopupMenu");
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), FMenu(std::make_unique<QMenu>()) {}
 
 TPopupMenu::~TPopupMenu() = default;
 
-void TPopupMenu::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TPopupMenu::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                             TReader& Reader)
 {
-    if (!IsDesignerPosition(PropName, Value))
+    if (!vxcontrols::IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }

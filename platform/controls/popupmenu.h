@@ -15,7 +15,7 @@ public:
 
     QMenu& Menu() const { return *FMenu; }
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 
 private:

@@ -4,13 +4,18 @@
 
 #include <string>
 
-inline bool IsBoolean(const TPropValue& Value)
+namespace vxcontrols {
+
+inline bool IsBoolean(const vxclasses::PropValue& Value)
 {
-    return Value.Kind == TPropValue::vaIdent && (Value.Text == "True" || Value.Text == "False");
+    return Value.Kind == vxclasses::PropValue::vaIdent &&
+           (Value.Text == "True" || Value.Text == "False");
 }
 
 // Where a form designer drew a non-visual component ("Left", "Top"); nothing at run time.
-inline bool IsDesignerPosition(const std::string& PropName, const TPropValue& Value)
+inline bool IsDesignerPosition(const std::string& PropName, const vxclasses::PropValue& Value)
 {
-    return Value.Kind == TPropValue::vaInt && (PropName == "Left" || PropName == "Top");
+    return Value.Kind == vxclasses::PropValue::vaInt && (PropName == "Left" || PropName == "Top");
 }
+
+} // namespace vxcontrols

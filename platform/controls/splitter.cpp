@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-static TRegisterComponentClass<TSplitter> RegisterTSplitter("TSplitter");
+static vxclasses::ComponentClassRegistration<TSplitter> RegisterTSplitter("TSplitter");
 
 // The widget of a TSplitter: hands the mouse drag to it.
 class TSplitterBar : public QWidget

@@ -5,7 +5,7 @@
 
 #include <QStatusBar>
 
-static TRegisterComponentClass<TStatusBar> RegisterTStatusBar("TStatusBar");
+static vxclasses::ComponentClassRegistration<TStatusBar> RegisterTStatusBar("TStatusBar");
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TControl(AOwner, new QStatusBar)
 {
@@ -21,15 +21,15 @@ QStatusBar& TStatusBar::Bar() const
 
 void TStatusBar::SetSimpleText(const std::string& Value)
 {
-    FSimpleText = Value;
-    Bar().showMessage(QString::fromStdString(FSimpleText));
+    Bar().showMessage(QString::fromStdString(Value));
 }
 
-void TStatusBar::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TStatusBar::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                             TReader& Reader)
 {
-    if (PropName == "SimpleText" && Value.Kind == TPropValue::vaString)
+    if (PropName == "SimpleText" && Value.Kind == vxclasses::PropValue::vaString)
         SetSimpleText(Value.Text);
-    else if (PropName == "Panels" && Value.Kind == TPropValue::vaCollection)
+    else if (PropName == "Panels" && Value.Kind == vxclasses::PropValue::vaCollection)
         ; // no panels of its own: the simple panel shows the text
     else
         TControl::SetProperty(PropName, Value, Reader);

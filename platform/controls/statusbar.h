@@ -14,12 +14,8 @@ public:
     explicit TStatusBar(TComponent* AOwner);
 
     QStatusBar& Bar() const;
-    const std::string& SimpleText() const { return FSimpleText; }
     void SetSimpleText(const std::string& Value);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
-
-private:
-    std::string FSimpleText;
 };

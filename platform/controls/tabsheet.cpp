@@ -6,7 +6,7 @@
 
 #include <QTabWidget>
 
-static TRegisterComponentClass<TTabSheet> RegisterTTabSheet("TTabSheet");
+static vxclasses::ComponentClassRegistration<TTabSheet> RegisterTTabSheet("TTabSheet");
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, new QWidget) {}
 
@@ -19,14 +19,15 @@ void TTabSheet::SetCaption(const std::string& Value)
     }
 }
 
-void TTabSheet::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TTabSheet::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                            TReader& Reader)
 {
-    if (PropName == "Caption" && Value.Kind == TPropValue::vaString)
+    if (PropName == "Caption" && Value.Kind == vxclasses::PropValue::vaString)
         SetCaption(Value.Text);
     // The page control gives the page its size; the designed one is kept as the stored size.
-    else if (PropName == "ClientWidth" && Value.Kind == TPropValue::vaInt)
+    else if (PropName == "ClientWidth" && Value.Kind == vxclasses::PropValue::vaInt)
         SetBounds(Left(), Top(), static_cast<int>(Value.Integer), Height());
-    else if (PropName == "ClientHeight" && Value.Kind == TPropValue::vaInt)
+    else if (PropName == "ClientHeight" && Value.Kind == vxclasses::PropValue::vaInt)
         SetBounds(Left(), Top(), Width(), static_cast<int>(Value.Integer));
     else
         TWinControl::SetProperty(PropName, Value, Reader);

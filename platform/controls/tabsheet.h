@@ -13,7 +13,7 @@ public:
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& Value);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 
 private:

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-static TRegisterComponentClass<TTrayIcon> RegisterTTrayIcon("TTrayIcon");
+static vxclasses::ComponentClassRegistration<TTrayIcon> RegisterTTrayIcon("TTrayIcon");
 
 namespace {
 
@@ -50,7 +50,7 @@ void TTrayIcon::SetPopUpMenu(TPopupMenu* Menu)
 
 void TTrayIcon::SetIconData(const std::string& IcoBytes)
 {
-    const QImage Image = ReadIcoImage(IcoBytes);
+    const QImage Image = vxcontrols::ReadIcoImage(IcoBytes);
     if (Image.isNull())
         throw EReadError("Error reading " + Name + ".Icon: invalid icon data");
     FTray->setIcon(QIcon(QPixmap::fromImage(Image)));
@@ -69,9 +69,10 @@ void TTrayIcon::SetVisible(bool Value)
         FTray->setVisible(FVisible);
 }
 
-void TTrayIcon::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TTrayIcon::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                            TReader& Reader)
 {
-    if (PropName == "PopUpMenu" && Value.Kind == TPropValue::vaIdent)
+    if (PropName == "PopUpMenu" && Value.Kind == vxclasses::PropValue::vaIdent)
         Reader.FixupReference(Value.Text, [this](TComponent* Target) {
             auto* Menu = dynamic_cast<TPopupMenu*>(Target);
             if (!Menu)
@@ -79,13 +80,13 @@ void TTrayIcon::SetProperty(const std::string& PropName, const TPropValue& Value
                                  " is not a TPopupMenu");
             SetPopUpMenu(Menu);
         });
-    else if (PropName == "Icon.Data" && Value.Kind == TPropValue::vaBinary)
+    else if (PropName == "Icon.Data" && Value.Kind == vxclasses::PropValue::vaBinary)
         SetIconData(IcoFromStoredData(Value.Text, Name));
-    else if (PropName == "Hint" && Value.Kind == TPropValue::vaString)
+    else if (PropName == "Hint" && Value.Kind == vxclasses::PropValue::vaString)
         SetHint(Value.Text);
-    else if (PropName == "Visible" && IsBoolean(Value))
+    else if (PropName == "Visible" && vxcontrols::IsBoolean(Value))
         SetVisible(Value.IsTrue());
-    else if (!IsDesignerPosition(PropName, Value))
+    else if (!vxcontrols::IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }
 

@@ -28,7 +28,7 @@ public:
     // While the component is being read, only marks the icon; it is shown once loading is done.
     void SetVisible(bool Value);
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
     void Loaded() override;
 

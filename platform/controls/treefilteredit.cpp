@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <limits>
 
-static TRegisterComponentClass<TTreeFilterEdit> RegisterTTreeFilterEdit("TTreeFilterEdit");
+static vxclasses::ComponentClassRegistration<TTreeFilterEdit>
+    RegisterTTreeFilterEdit("TTreeFilterEdit");
 
 namespace {
 
@@ -120,16 +121,16 @@ void TTreeFilterEdit::ScaleBy(int M, int D)
     SetButtonWidth(Scale(FButtonWidth, M, D));
 }
 
-void TTreeFilterEdit::SetProperty(const std::string& PropName, const TPropValue& Value,
+void TTreeFilterEdit::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                                   TReader& Reader)
 {
-    if (Value.Kind == TPropValue::vaInt && PropName == "ButtonWidth")
+    if (Value.Kind == vxclasses::PropValue::vaInt && PropName == "ButtonWidth")
         SetButtonWidth(static_cast<int>(Value.Integer));
-    else if (Value.Kind == TPropValue::vaInt && PropName == "NumGlyphs")
+    else if (Value.Kind == vxclasses::PropValue::vaInt && PropName == "NumGlyphs")
         FNumGlyphs = static_cast<int>(Value.Integer);
-    else if (Value.Kind == TPropValue::vaInt && PropName == "MaxLength")
+    else if (Value.Kind == vxclasses::PropValue::vaInt && PropName == "MaxLength")
         SetMaxLength(static_cast<int>(Value.Integer));
-    else if (Value.Kind == TPropValue::vaIdent && PropName == "FilteredTreeview")
+    else if (Value.Kind == vxclasses::PropValue::vaIdent && PropName == "FilteredTreeview")
         Reader.FixupReference(Value.Text, [this](TComponent* Target) {
             auto* Tree = dynamic_cast<TTreeView*>(Target);
             if (!Tree)

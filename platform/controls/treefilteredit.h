@@ -33,7 +33,7 @@ public:
     void SetFilteredTreeview(TTreeView* Tree);
 
     void ScaleBy(int M, int D) override;
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 
 private:

@@ -4,7 +4,7 @@
 
 #include <QTreeWidget>
 
-static TRegisterComponentClass<TTreeView> RegisterTTreeView("TTreeView");
+static vxclasses::ComponentClassRegistration<TTreeView> RegisterTTreeView("TTreeView");
 
 TTreeView::TTreeView(TComponent* AOwner) : TControl(AOwner, new QTreeWidget)
 {

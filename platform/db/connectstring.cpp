@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace vxdb {
+
 namespace {
 
 std::string Lower(std::string Text)
@@ -35,9 +37,9 @@ bool ParseBoolean(const std::string& Key, const std::string& Value)
 
 } // namespace
 
-TConnectParams ParseConnectString(const std::string& ConnectString)
+ConnectParams ParseConnectString(const std::string& ConnectString)
 {
-    TConnectParams Params;
+    ConnectParams Params;
     bool HaveProvider = false;
     std::string::size_type Start = 0;
     while (Start <= ConnectString.size()) {
@@ -78,3 +80,5 @@ TConnectParams ParseConnectString(const std::string& ConnectString)
         throw EUniError("No database given in the connection string");
     return Params;
 }
+
+} // namespace vxdb

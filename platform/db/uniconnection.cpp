@@ -99,7 +99,7 @@ TUniConnection::TUniConnection(TComponent* AOwner) : TComponent(AOwner)
     // Added with the first connection, so it runs before what was set up earlier (such as the
     // single-instance channel) is released: as at a normal end, the database closes first.
     [[maybe_unused]] static const bool ClosedAtTheEnd = [] {
-        AddFinalization([] {
+        vxclasses::AddFinalization([] {
             for (TUniConnection* Connection : LiveConnections())
                 Connection->Close();
         });
@@ -116,7 +116,7 @@ TUniConnection::~TUniConnection()
 
 void TUniConnection::Connect(const std::string& ConnectString)
 {
-    const TConnectParams Params = ParseConnectString(ConnectString);
+    const vxdb::ConnectParams Params = vxdb::ParseConnectString(ConnectString);
     Close();
     Open(Params.Database, Params.ForceCreateDatabase);
     try {

@@ -23,7 +23,6 @@
 #include <iostream>
 
 TApplication* Application = nullptr;
-TScreen Screen;
 
 namespace {
 
@@ -48,9 +47,9 @@ void EnsureQApplication()
     if (QApplication::instance())
         return;
     static int Argc = 1;
-    static std::string Argv0 = ProgramName().empty() ? "vantorix" : ProgramName();
+    static std::string Argv0 = vxforms::ProgramName();
     static char* Argv[] = {Argv0.data(), nullptr};
-    const TDisplayCheck Display; // held until Qt has its own connection
+    const vxforms::DisplayCheck Display; // held until Qt has its own connection
     new QApplication(Argc, Argv);
 }
 
@@ -62,8 +61,8 @@ TApplication::~TApplication() = default;
 
 std::string TApplication::Title() const
 {
-    std::string Base = ProgramName().empty() ? "vantorix" : ProgramName();
-    Base = Base.substr(Base.find_last_of('/') + 1);
+    const std::string& Path = vxforms::ProgramName();
+    const std::string Base = Path.substr(Path.find_last_of('/') + 1);
     const size_t Dot = Base.find_last_of('.');
     return Dot == std::string::npos || Dot == 0 ? Base : Base.substr(0, Dot);
 }
@@ -77,20 +76,20 @@ void TApplication::Initialize()
     QFile MainIcon(QStringLiteral(":/icons/MAINICON.ico"));
     if (MainIcon.open(QIODevice::ReadOnly))
         QApplication::setWindowIcon(
-            QIcon(QPixmap::fromImage(ReadIcoImage(MainIcon.readAll().toStdString()))));
+            QIcon(QPixmap::fromImage(vxcontrols::ReadIcoImage(MainIcon.readAll().toStdString()))));
 
     auto* Pump = new TSynchronizePump;
-    SetWakeMainThread(
+    vxclasses::SetWakeMainThread(
         [Pump] { QCoreApplication::postEvent(Pump, new QEvent(TSynchronizePump::WakeEvent)); });
-    SetEventExceptionHandler([this](const std::exception& E) { HandleException(E); });
-    WatchTerminationSignals([this] {
+    vxclasses::SetEventExceptionHandler([this](const std::exception& E) { HandleException(E); });
+    vxforms::WatchTerminationSignals([this] {
         Terminate();
         // A question left open would hold the loop: the session is ending, so it closes
         // unanswered, as its close box would.
         if (QWidget* Modal = QApplication::activeModalWidget())
             Modal->close();
     });
-    WatchDisplayLoss(HaltWithoutDisplay);
+    vxforms::WatchDisplayLoss(vxforms::HaltWithoutDisplay);
     FInitialized = true;
 }
 
@@ -107,7 +106,7 @@ void TApplication::Run()
     do {
         HandleMessage();
     } while (!FTerminated);
-    StopServingSynchronize();
+    vxclasses::StopServingSynchronize();
 }
 
 void TApplication::HandleMessage()
@@ -129,7 +128,7 @@ void TApplication::HandleException(const std::exception& E)
 {
     if (FSuppressErrors || FTerminated)
         return;
-    if (ShowErrorDialog(Title(), E.what())) {
+    if (vxforms::ShowErrorDialog(Title(), E.what())) {
         FSuppressErrors = true;
         Halt(0);
     }
@@ -144,5 +143,5 @@ int TApplication::HandleStartException(const std::exception& E)
     }
     if (FTerminated)
         return StartFailed;
-    return ShowErrorDialog(Title(), E.what()) ? 0 : StartFailed;
+    return vxforms::ShowErrorDialog(Title(), E.what()) ? 0 : StartFailed;
 }

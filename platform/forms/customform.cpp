@@ -80,23 +80,24 @@ void TCustomForm::Close()
         Hide();
 }
 
-void TCustomForm::SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader)
+void TCustomForm::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                              TReader& Reader)
 {
-    if (PropName == "Caption" && Value.Kind == TPropValue::vaString) {
+    if (PropName == "Caption" && Value.Kind == vxclasses::PropValue::vaString) {
         FCaption = Value.Text;
         Widget()->setWindowTitle(QString::fromStdString(FCaption));
-    } else if (PropName == "ClientWidth" && Value.Kind == TPropValue::vaInt) {
+    } else if (PropName == "ClientWidth" && Value.Kind == vxclasses::PropValue::vaInt) {
         SetBounds(Left(), Top(), static_cast<int>(Value.Integer), Height());
-    } else if (PropName == "ClientHeight" && Value.Kind == TPropValue::vaInt) {
+    } else if (PropName == "ClientHeight" && Value.Kind == vxclasses::PropValue::vaInt) {
         SetBounds(Left(), Top(), Width(), static_cast<int>(Value.Integer));
-    } else if (PropName == "DesignTimePPI" && Value.Kind == TPropValue::vaInt) {
-        FDesignTimePPI = FPixelsPerInch = static_cast<int>(Value.Integer);
-    } else if (PropName == "LCLVersion" && Value.Kind == TPropValue::vaString) {
-        FLCLVersion = Value.Text;
-    } else if (PropName == "Menu" && Value.Kind == TPropValue::vaIdent) {
+    } else if (PropName == "DesignTimePPI" && Value.Kind == vxclasses::PropValue::vaInt) {
+        FPixelsPerInch = static_cast<int>(Value.Integer);
+    } else if (PropName == "LCLVersion" && Value.Kind == vxclasses::PropValue::vaString) {
+        // The version of the designer that wrote the description; nothing depends on it.
+    } else if (PropName == "Menu" && Value.Kind == vxclasses::PropValue::vaIdent) {
         Reader.FixupReference(
             Value.Text, [this](TComponent* Target) { FMenu = dynamic_cast<TMainMenu*>(Target); });
-    } else if (PropName == "OnCreate" && Value.Kind == TPropValue::vaIdent) {
+    } else if (PropName == "OnCreate" && Value.Kind == vxclasses::PropValue::vaIdent) {
         FOnCreate = Reader.MethodByName(Value.Text);
     } else {
         TWinControl::SetProperty(PropName, Value, Reader);

@@ -18,7 +18,6 @@ public:
     std::string Caption() const { return FCaption; }
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
-    int DesignTimePPI() const { return FDesignTimePPI; }
     int PixelsPerInch() const { return FPixelsPerInch; }
     TMainMenu* Menu() const { return FMenu; }
     bool Scaled = true;
@@ -28,7 +27,7 @@ public:
     // Asks the window to close, as its close box does. The main form's close ends the program.
     void Close();
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
     void ScaleBy(int M, int D) override;
 
@@ -36,8 +35,6 @@ private:
     void ScaleToScreen();
 
     std::string FCaption;
-    std::string FLCLVersion;
-    int FDesignTimePPI = 96;
     int FPixelsPerInch = 96;
     TMainMenu* FMenu = nullptr;
     TNotifyEvent FOnCreate;

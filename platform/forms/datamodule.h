@@ -11,7 +11,7 @@ public:
     // The construction proper: reads the description, then runs OnCreate.
     void CreateFromDescription();
 
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 
 private:

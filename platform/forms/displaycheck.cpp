@@ -7,6 +7,8 @@
 #include <strings.h>
 #include <xcb/xcb.h>
 
+namespace vxforms {
+
 namespace {
 
 // Qt's own choice: QT_QPA_PLATFORM when it is set, a list of names tried in turn (separated by
@@ -34,7 +36,7 @@ std::string CannotConnect()
 
 } // namespace
 
-TDisplayCheck::TDisplayCheck()
+DisplayCheck::DisplayCheck()
 {
     if (!QtUsesXOnly())
         return;
@@ -46,8 +48,10 @@ TDisplayCheck::TDisplayCheck()
     FConnection = Connection;
 }
 
-TDisplayCheck::~TDisplayCheck()
+DisplayCheck::~DisplayCheck()
 {
     if (FConnection)
         xcb_disconnect(FConnection);
 }
+
+} // namespace vxforms

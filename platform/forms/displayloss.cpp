@@ -5,6 +5,8 @@
 #include <thread>
 #include <xcb/xcb.h>
 
+namespace vxforms {
+
 namespace {
 
 QtMessageHandler PreviousHandler = nullptr;
@@ -42,3 +44,5 @@ void WatchDisplayLoss(std::function<void()> OnLost)
     MainThread = std::this_thread::get_id();
     PreviousHandler = qInstallMessageHandler(OnQtMessage);
 }
+
+} // namespace vxforms

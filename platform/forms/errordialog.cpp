@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace vxforms {
+
 std::string ErrorDialogText(const std::string& Message)
 {
     std::string Text = Message;
@@ -26,3 +28,5 @@ bool ShowErrorDialog(const std::string& Caption, const std::string& Message)
     Box.exec();
     return Box.clickedButton() == Abort;
 }
+
+} // namespace vxforms

@@ -1,4 +1,4 @@
-#include "platform/forms/dialogs.h"
+#include "platform/forms/messagedlg.h"
 #include "platform/forms/resourcestrings.h"
 
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/forms/dialogs.h"
+#include "platform/forms/openurl.h"
 
 #include <QProcess>
 

@@ -2,9 +2,9 @@
 
 namespace {
 
-TTextTranslator& Translator()
+vxforms::TextTranslator& Translator()
 {
-    static TTextTranslator Instance;
+    static vxforms::TextTranslator Instance;
     return Instance;
 }
 
@@ -36,7 +36,11 @@ std::string rsMbNo()
     return ResourceString("rsmbno", "否(&N)");
 }
 
-void SetResourceStringTranslator(TTextTranslator Translator_)
+namespace vxforms {
+
+void SetResourceStringTranslator(TextTranslator Translator_)
 {
     Translator() = std::move(Translator_);
 }
+
+} // namespace vxforms

@@ -11,7 +11,11 @@ std::string rsMbAbort();
 std::string rsMbYes();
 std::string rsMbNo();
 
-using TTextTranslator = std::function<std::optional<std::string>(const std::string& Context,
-                                                                 const std::string& Original)>;
+namespace vxforms {
+
+using TextTranslator = std::function<std::optional<std::string>(const std::string& Context,
+                                                                const std::string& Original)>;
 // Replaces the texts above from now on; an empty translator restores the built-in ones.
-void SetResourceStringTranslator(TTextTranslator Translator);
+void SetResourceStringTranslator(TextTranslator Translator);
+
+} // namespace vxforms

@@ -6,4 +6,4 @@ struct TScreen
     int PixelsPerInch = 96;
 };
 
-extern TScreen Screen;
+inline TScreen Screen;

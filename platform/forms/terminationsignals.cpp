@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace vxforms {
+
 namespace {
 
 int SignalPipe[2] = {-1, -1};
@@ -39,3 +41,5 @@ void WatchTerminationSignals(std::function<void()> OnRequest)
     for (int Signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(Signal, &Action, nullptr);
 }
+
+} // namespace vxforms

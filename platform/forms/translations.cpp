@@ -21,9 +21,9 @@ std::string FolderOf(const std::string& Path)
     return Slash == std::string::npos ? "" : Path.substr(0, Slash);
 }
 
-TTextTranslator TranslatorOf(const TTranslation& Translation)
+vxforms::TextTranslator TranslatorOf(const vxi18n::Translation& Translation)
 {
-    auto Shared = std::make_shared<TTranslation>(Translation);
+    auto Shared = std::make_shared<vxi18n::Translation>(Translation);
     return [Shared](const std::string& Context, const std::string& Original) {
         return Shared->Translate(Context, Original);
     };
@@ -36,28 +36,29 @@ std::string SetDefaultLang(const std::string& Lang, const std::string& Dir,
 {
     std::string Language = Lang;
     if (Language.empty())
-        Language = LanguageFromCommandLine(ProgramArguments());
+        Language = vxi18n::LanguageFromCommandLine(vxforms::ProgramArguments());
     if (Language.empty())
-        Language = SystemLanguage();
+        Language = vxi18n::SystemLanguage();
 
-    std::string Folder = ExecutableFolder();
+    std::string Folder = vxi18n::ExecutableFolder();
     if (!Folder.empty() && !Dir.empty())
         Folder += "/" + Dir;
-    const std::string Found = FindTranslationFile(Folder, LocaleFileName, Language);
+    const std::string Found = vxi18n::FindTranslationFile(Folder, LocaleFileName, Language);
     if (Found.empty())
         return Language;
-    const std::optional<TTranslation> Translation = TTranslation::Load(Found);
+    const std::optional<vxi18n::Translation> Translation = vxi18n::Translation::Load(Found);
     if (!Translation)
         return Language;
 
     const std::string LibraryFile =
-        FindTranslationFile(Folder, "lclstrconsts", Language, FolderOf(Found));
+        vxi18n::FindTranslationFile(Folder, "lclstrconsts", Language, FolderOf(Found));
     if (!LibraryFile.empty())
-        if (const std::optional<TTranslation> LibraryTexts = TTranslation::Load(LibraryFile))
-            SetResourceStringTranslator(TranslatorOf(*LibraryTexts));
+        if (const std::optional<vxi18n::Translation> LibraryTexts =
+                vxi18n::Translation::Load(LibraryFile))
+            vxforms::SetResourceStringTranslator(TranslatorOf(*LibraryTexts));
 
     if (ForceUpdate && Application) {
-        const TTextTranslator Translate = TranslatorOf(*Translation);
+        const vxforms::TextTranslator Translate = TranslatorOf(*Translation);
         for (int I = 0; I < Application->ComponentCount(); ++I) {
             TComponent* Component = Application->Components(I);
             if (dynamic_cast<TCustomForm*>(Component) || dynamic_cast<TDataModule*>(Component))

@@ -1,5 +1,7 @@
 #include "platform/i18n/asciipotext.h"
 
+namespace vxi18n {
+
 namespace {
 
 bool IsBeyondAscii(char C)
@@ -71,3 +73,5 @@ std::string AsciiPoText(std::string_view Text)
     }
     return Ascii;
 }
+
+} // namespace vxi18n

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace vxi18n {
+
 // The text of a PO file with nothing beyond ASCII, for libgettextpo to read. Every byte beyond
 // ASCII inside a string becomes an octal escape for the same byte, any other one (in a comment,
 // or stray) a question mark, and the lines that a backslash joins are joined. The library then
@@ -13,3 +15,5 @@
 // SHIFT_JIS, BIG5 or GBK, a byte of a character that equals a backslash or a quote now counts
 // as that, as it does for a program that takes the texts as UTF-8.
 std::string AsciiPoText(std::string_view Text);
+
+} // namespace vxi18n

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace vxi18n {
+
 std::string ExecutableFolder()
 {
     std::error_code Error;
@@ -10,3 +12,5 @@ std::string ExecutableFolder()
         return {};
     return Executable.parent_path().string();
 }
+
+} // namespace vxi18n

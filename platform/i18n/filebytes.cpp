@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+namespace vxi18n {
+
 namespace {
 
 struct TFileClose
@@ -28,3 +30,5 @@ std::optional<std::string> ReadFileBytes(const std::string& Path)
         return std::nullopt;
     return Bytes;
 }
+
+} // namespace vxi18n

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <strings.h>
 
+namespace vxi18n {
+
 namespace {
 
 constexpr const char* FallbackLanguage = "en_US";
@@ -60,3 +62,5 @@ std::string LanguageCode(const std::string& Language)
     const std::string Code = Language.substr(0, Language.find_first_of("_.@"));
     return Code.empty() ? "en" : Code;
 }
+
+} // namespace vxi18n

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace vxi18n {
+
 // The language that the command line asks for, or "" when it names none. Args are the
 // arguments without the program name. Recognised, each wherever it stands:
 //   "-l" (exactly this case) or "--lang" (any case) followed by the language as the next
@@ -24,3 +26,5 @@ std::string SystemLanguage();
 // The language code of a language: the part before its first "_", "." or "@"; "en" when
 // that part is empty.
 std::string LanguageCode(const std::string& Language);
+
+} // namespace vxi18n

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vxi18n {
+
 namespace {
 
 constexpr uint32_t Magic = 0x950412de;
@@ -64,7 +66,7 @@ std::string FirstForm(const std::string& Forms)
 
 } // namespace
 
-std::optional<std::vector<TCatalogEntry>> ReadMoFile(const std::string& Path)
+std::optional<std::vector<CatalogEntry>> ReadMoFile(const std::string& Path)
 {
     std::optional<std::string> Bytes = ReadFileBytes(Path);
     if (!Bytes)
@@ -72,7 +74,7 @@ std::optional<std::vector<TCatalogEntry>> ReadMoFile(const std::string& Path)
     return ParseMoImage(std::move(*Bytes));
 }
 
-std::optional<std::vector<TCatalogEntry>> ParseMoImage(std::string Bytes)
+std::optional<std::vector<CatalogEntry>> ParseMoImage(std::string Bytes)
 {
     TMoImage Image(std::move(Bytes));
     if (!Image.DetectByteOrder())
@@ -90,7 +92,7 @@ std::optional<std::vector<TCatalogEntry>> ParseMoImage(std::string Bytes)
     if (OriginalsOffset + TableSize > Image.Size() || TranslationsOffset + TableSize > Image.Size())
         return std::nullopt;
 
-    std::vector<TCatalogEntry> Entries;
+    std::vector<CatalogEntry> Entries;
     Entries.reserve(Count);
     for (uint64_t I = 0; I < Count; ++I) {
         const std::optional<std::string> Key = Image.String(OriginalsOffset + I * TableEntrySize);
@@ -99,7 +101,7 @@ std::optional<std::vector<TCatalogEntry>> ParseMoImage(std::string Bytes)
         if (!Key || !Value)
             return std::nullopt;
 
-        TCatalogEntry Entry;
+        CatalogEntry Entry;
         std::string Original = FirstForm(*Key);
         const auto Separator = Original.find(ContextSeparator);
         if (Separator != std::string::npos) {
@@ -112,3 +114,5 @@ std::optional<std::vector<TCatalogEntry>> ParseMoImage(std::string Bytes)
     }
     return Entries;
 }
+
+} // namespace vxi18n

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace vxi18n {
+
 // The entries of a gettext MO file, in either byte order. std::nullopt when the file cannot
 // be read, is not an MO file, or any table or string lies outside the file.
-std::optional<std::vector<TCatalogEntry>> ReadMoFile(const std::string& Path);
+std::optional<std::vector<CatalogEntry>> ReadMoFile(const std::string& Path);
 
 // The same for the bytes of an MO file already in memory.
-std::optional<std::vector<TCatalogEntry>> ParseMoImage(std::string Bytes);
+std::optional<std::vector<CatalogEntry>> ParseMoImage(std::string Bytes);
+
+} // namespace vxi18n

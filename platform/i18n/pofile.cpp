@@ -8,6 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace vxi18n {
+
 namespace {
 
 // libgettextpo reports through plain function pointers without user data, so a count per
@@ -76,7 +78,7 @@ private:
     int FFd;
 };
 
-void AppendDomain(po_file_t File, const char* Domain, std::vector<TCatalogEntry>& Entries)
+void AppendDomain(po_file_t File, const char* Domain, std::vector<CatalogEntry>& Entries)
 {
     std::unique_ptr<struct po_message_iterator, TIteratorFree> Iterator(
         po_message_iterator(File, Domain));
@@ -86,7 +88,7 @@ void AppendDomain(po_file_t File, const char* Domain, std::vector<TCatalogEntry>
         const char* Translated = po_message_msgid_plural(Message)
                                      ? po_message_msgstr_plural(Message, 0)
                                      : po_message_msgstr(Message);
-        TCatalogEntry Entry;
+        CatalogEntry Entry;
         if (const char* Context = po_message_msgctxt(Message))
             Entry.Context = Context;
         Entry.Original = po_message_msgid(Message);
@@ -97,7 +99,7 @@ void AppendDomain(po_file_t File, const char* Domain, std::vector<TCatalogEntry>
 
 } // namespace
 
-std::optional<std::vector<TCatalogEntry>> ReadPoFile(const std::string& Path)
+std::optional<std::vector<CatalogEntry>> ReadPoFile(const std::string& Path)
 {
     const std::optional<std::string> Bytes = ReadFileBytes(Path);
     if (!Bytes)
@@ -110,8 +112,10 @@ std::optional<std::vector<TCatalogEntry>> ReadPoFile(const std::string& Path)
     if (!File || ErrorCount > 0)
         return std::nullopt;
 
-    std::vector<TCatalogEntry> Entries;
+    std::vector<CatalogEntry> Entries;
     for (const char* const* Domain = po_file_domains(File.get()); *Domain; ++Domain)
         AppendDomain(File.get(), *Domain, Entries);
     return Entries;
 }
+
+} // namespace vxi18n

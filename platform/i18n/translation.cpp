@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace vxi18n {
+
 namespace {
 
 std::string AsciiLower(std::string Text)
@@ -23,18 +25,18 @@ bool EndsWith(const std::string& Text, const std::string& Suffix)
 
 } // namespace
 
-std::optional<TTranslation> TTranslation::Load(const std::string& Path)
+std::optional<Translation> Translation::Load(const std::string& Path)
 {
-    const std::optional<std::vector<TCatalogEntry>> Entries =
+    const std::optional<std::vector<CatalogEntry>> Entries =
         EndsWith(Path, ".mo") ? ReadMoFile(Path) : ReadPoFile(Path);
     if (!Entries)
         return std::nullopt;
-    return TTranslation(*Entries);
+    return Translation(*Entries);
 }
 
-TTranslation::TTranslation(const std::vector<TCatalogEntry>& Entries)
+Translation::Translation(const std::vector<CatalogEntry>& Entries)
 {
-    for (const TCatalogEntry& Entry : Entries) {
+    for (const CatalogEntry& Entry : Entries) {
         if (Entry.Translated.empty())
             continue;
         if (Entry.Context)
@@ -44,8 +46,8 @@ TTranslation::TTranslation(const std::vector<TCatalogEntry>& Entries)
     }
 }
 
-std::optional<std::string> TTranslation::Translate(const std::string& Context,
-                                                   const std::string& Original) const
+std::optional<std::string> Translation::Translate(const std::string& Context,
+                                                  const std::string& Original) const
 {
     if (const auto Found = FByContext.find(AsciiLower(Context)); Found != FByContext.end())
         return Found->second;
@@ -53,3 +55,5 @@ std::optional<std::string> TTranslation::Translate(const std::string& Context,
         return Found->second;
     return std::nullopt;
 }
+
+} // namespace vxi18n

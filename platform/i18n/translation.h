@@ -22,19 +22,23 @@
 #include <unordered_map>
 #include <vector>
 
-class TTranslation
+namespace vxi18n {
+
+class Translation
 {
 public:
     // A file whose name ends in ".mo" is read as an MO file, any other as a PO file.
     // std::nullopt when the file cannot be read or is malformed.
-    static std::optional<TTranslation> Load(const std::string& Path);
+    static std::optional<Translation> Load(const std::string& Path);
 
     std::optional<std::string> Translate(const std::string& Context,
                                          const std::string& Original) const;
 
 private:
-    explicit TTranslation(const std::vector<TCatalogEntry>& Entries);
+    explicit Translation(const std::vector<CatalogEntry>& Entries);
 
     std::unordered_map<std::string, std::string> FByContext;
     std::unordered_map<std::string, std::string> FByOriginal;
 };
+
+} // namespace vxi18n

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace vxi18n {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,3 +76,5 @@ std::string FindTranslationFile(const std::string& D, const std::string& Base, c
     }
     return {};
 }
+
+} // namespace vxi18n

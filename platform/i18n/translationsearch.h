@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vxi18n {
+
 // Finds the translation file of Base for the language L (for example "de_AT") below the
 // folder D, which is the executable's folder; the working directory is never consulted.
 // C is the language code of L (see LanguageCode). The places are tried in this order, first
@@ -26,3 +28,5 @@
 // found. Returns the path of the first file found, or "" when there is none or D is empty.
 std::string FindTranslationFile(const std::string& D, const std::string& Base, const std::string& L,
                                 const std::string& PreferredFolder = "");
+
+} // namespace vxi18n

@@ -1,4 +1,4 @@
-#include "platform/ipc/instancechannel.h"
+#include "platform/ipc/channeldirectory.h"
 
 #include "platform/rtl/exception.h"
 
@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace vxipc {
 
 namespace {
 
@@ -64,3 +66,5 @@ std::string ChannelDirectory()
         return RuntimeDir;
     return PrivateDirectory();
 }
+
+} // namespace vxipc

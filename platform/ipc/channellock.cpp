@@ -8,7 +8,9 @@
 #include <thread>
 #include <unistd.h>
 
-TChannelLock::TChannelLock(const std::string& Path, int TimeoutMs)
+namespace vxipc {
+
+ChannelLock::ChannelLock(const std::string& Path, int TimeoutMs)
 {
     FFd = open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (FFd < 0) {
@@ -32,8 +34,10 @@ TChannelLock::TChannelLock(const std::string& Path, int TimeoutMs)
     FLocked = true;
 }
 
-TChannelLock::~TChannelLock()
+ChannelLock::~ChannelLock()
 {
     if (FFd >= 0)
         close(FFd); // drops the lock with the last descriptor of this open file
 }
+
+} // namespace vxipc

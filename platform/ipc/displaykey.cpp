@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace vxipc {
+
 namespace {
 
 bool IsPlain(unsigned char Byte)
@@ -74,3 +76,5 @@ std::string DisplayKey(const std::string& PlatformName)
         return Key("wayland-", Environment("WAYLAND_DISPLAY", "wayland-0"));
     return Key("", PlatformName);
 }
+
+} // namespace vxipc

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace vxipc {
+
 // The display on which a process shows its windows, as a short text fit for a file name, so that
 // a channel named with it is held once per display. Processes on different displays get different
 // keys; processes on one display get the same key as long as they name it alike, up to what cannot
@@ -26,3 +28,5 @@
 std::string DisplayKey(const std::string& PlatformName);
 
 constexpr std::size_t MaxDisplayKeyLength = 48;
+
+} // namespace vxipc

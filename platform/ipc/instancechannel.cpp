@@ -1,19 +1,22 @@
 #include "platform/ipc/instancechannel.h"
 
+#include "platform/ipc/channeldirectory.h"
 #include "platform/ipc/channellock.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/socketconnect.h"
 
 #include <QSocketNotifier>
 #include <QtGlobal>
 
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
+
+namespace vxipc {
 
 namespace {
 
@@ -42,26 +45,6 @@ std::string CallFailure(const std::string& Path, const char* Call, int Error)
     return Path + ": " + Call + ": " + std::strerror(Error);
 }
 
-// Closes a socket on every way out of a function, unless it is handed on.
-class TOwnedSocket
-{
-public:
-    explicit TOwnedSocket(int Fd) : FFd(Fd) {}
-    ~TOwnedSocket()
-    {
-        if (FFd >= 0)
-            close(FFd);
-    }
-    TOwnedSocket(const TOwnedSocket&) = delete;
-    TOwnedSocket& operator=(const TOwnedSocket&) = delete;
-
-    int Get() const { return FFd; }
-    int Release() { return std::exchange(FFd, -1); }
-
-private:
-    int FFd;
-};
-
 int OpenStreamSocket(const std::string& ChannelName, const std::string& SocketPath)
 {
     const int Fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -88,34 +71,18 @@ const sockaddr* AsGeneric(const sockaddr_un& Address)
     return reinterpret_cast<const sockaddr*>(&Address);
 }
 
-// The outcome of a connect that the system reported as in progress: 0 once it is accepted, an
-// error number when it fails, EINPROGRESS when it is still pending after the bound.
-int AwaitConnect(int Fd)
-{
-    pollfd Wait{Fd, POLLOUT, 0};
-    const int Ready = poll(&Wait, 1, ConnectTimeoutMs);
-    if (Ready < 0)
-        return errno;
-    if (Ready == 0)
-        return EINPROGRESS;
-    int Error = 0;
-    socklen_t Size = sizeof Error;
-    return getsockopt(Fd, SOL_SOCKET, SO_ERROR, &Error, &Size) == 0 ? Error : errno;
-}
-
 enum class TChannelState { Held, Free };
 
 TChannelState LookUp(const std::string& ChannelName, const std::string& SocketPath,
                      const sockaddr_un& Address)
 {
-    const TOwnedSocket Probe(OpenStreamSocket(ChannelName, SocketPath));
-    int Error = connect(Probe.Get(), AsGeneric(Address), sizeof Address) == 0 ? 0 : errno;
-    if (Error == EINPROGRESS)
-        Error = AwaitConnect(Probe.Get());
+    const vxrtl::OwnedSocket Probe(OpenStreamSocket(ChannelName, SocketPath));
+    const int Error =
+        vxrtl::ConnectWithin(Probe.Get(), AsGeneric(Address), sizeof Address, ConnectTimeoutMs);
     switch (Error) {
-    case 0:           // accepted into the holder's queue
-    case EAGAIN:      // the holder's queue is full: it is alive, only slow to empty it
-    case EINPROGRESS: // likewise, still pending after the bound
+    case 0:         // accepted into the holder's queue
+    case EAGAIN:    // the holder's queue is full: it is alive, only slow to empty it
+    case ETIMEDOUT: // likewise, still pending after the bound
         return TChannelState::Held;
     case ENOENT:
     case ECONNREFUSED: // a socket file that nobody listens on any more
@@ -134,7 +101,7 @@ void RemoveStale(const std::string& ChannelName, const std::string& SocketPath)
 int Listen(const std::string& ChannelName, const std::string& SocketPath,
            const sockaddr_un& Address)
 {
-    TOwnedSocket Listener(OpenStreamSocket(ChannelName, SocketPath));
+    vxrtl::OwnedSocket Listener(OpenStreamSocket(ChannelName, SocketPath));
     if (bind(Listener.Get(), AsGeneric(Address), sizeof Address) != 0)
         FailToSetUp(ChannelName, CallFailure(SocketPath, "bind", errno));
     const auto FailAfterBind = [&](const char* Call) {
@@ -168,8 +135,8 @@ void CloseIncoming(int ListenerFd)
 
 } // namespace
 
-std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& ChannelName,
-                                                          const std::string& DisplayKey)
+std::unique_ptr<InstanceChannel> InstanceChannel::Claim(const std::string& ChannelName,
+                                                        const std::string& DisplayKey)
 {
     std::string Directory;
     try {
@@ -184,7 +151,7 @@ std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& Cha
     // Starts at the same moment would otherwise each find the channel free, and each would put
     // its own socket in place of the other's: the look-up, the removal of a socket left behind
     // and the listen happen as one step.
-    const TChannelLock Lock(LockPath, LockTimeoutMs);
+    const ChannelLock Lock(LockPath, LockTimeoutMs);
     if (!Lock.Locked())
         FailToSetUp(ChannelName, Lock.Failure());
 
@@ -192,11 +159,10 @@ std::unique_ptr<TInstanceChannel> TInstanceChannel::Claim(const std::string& Cha
         return nullptr;
     RemoveStale(ChannelName, SocketPath);
     const int ListenerFd = Listen(ChannelName, SocketPath, Address);
-    return std::unique_ptr<TInstanceChannel>(
-        new TInstanceChannel(ListenerFd, SocketPath, LockPath));
+    return std::unique_ptr<InstanceChannel>(new InstanceChannel(ListenerFd, SocketPath, LockPath));
 }
 
-TInstanceChannel::TInstanceChannel(int ListenerFd, std::string SocketPath, std::string LockPath)
+InstanceChannel::InstanceChannel(int ListenerFd, std::string SocketPath, std::string LockPath)
     : FListenerFd(ListenerFd),
       FIncoming(std::make_unique<QSocketNotifier>(ListenerFd, QSocketNotifier::Read)),
       FSocketPath(std::move(SocketPath)), FLockPath(std::move(LockPath))
@@ -205,13 +171,15 @@ TInstanceChannel::TInstanceChannel(int ListenerFd, std::string SocketPath, std::
                      [ListenerFd] { CloseIncoming(ListenerFd); });
 }
 
-TInstanceChannel::~TInstanceChannel()
+InstanceChannel::~InstanceChannel()
 {
     // Under the lock: a start that has just found the channel unanswered and put its own socket
     // in place must not lose it to this removal of ours. Without the lock the channel is released
     // all the same; the program is ending.
-    const TChannelLock Lock(FLockPath, LockTimeoutMs);
+    const ChannelLock Lock(FLockPath, LockTimeoutMs);
     FIncoming.reset(); // the notifier must not outlive the descriptor it watches
     close(FListenerFd);
     unlink(FSocketPath.c_str());
 }
+
+} // namespace vxipc

@@ -12,7 +12,8 @@
 #include <memory>
 
 namespace {
-const TRegisterComponentClass<TUniqueInstance> RegisterUniqueInstance("TUniqueInstance");
+const vxclasses::ComponentClassRegistration<TUniqueInstance>
+    RegisterUniqueInstance("TUniqueInstance");
 }
 
 void TUniqueInstance::Loaded()
@@ -21,28 +22,29 @@ void TUniqueInstance::Loaded()
     if (!Enabled)
         return;
     // The display is the one that the application's platform plugin has connected to by now.
-    std::unique_ptr<TInstanceChannel> Channel = TInstanceChannel::Claim(
-        "tuniqueinstance_" + Identifier, DisplayKey(QGuiApplication::platformName().toStdString()));
+    std::unique_ptr<vxipc::InstanceChannel> Channel = vxipc::InstanceChannel::Claim(
+        "tuniqueinstance_" + Identifier,
+        vxipc::DisplayKey(QGuiApplication::platformName().toStdString()));
     if (!Channel) {
         Application->ShowMainForm = false;
         Application->Terminate();
         return;
     }
     // The channel outlives this component: it is released when the program finalises.
-    AddFinalization(
-        [Held = std::shared_ptr<TInstanceChannel>(std::move(Channel))]() mutable { Held.reset(); });
+    vxclasses::AddFinalization([Held = std::shared_ptr<vxipc::InstanceChannel>(
+                                    std::move(Channel))]() mutable { Held.reset(); });
 }
 
-void TUniqueInstance::SetProperty(const std::string& PropName, const TPropValue& Value,
+void TUniqueInstance::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                                   TReader& Reader)
 {
-    if (PropName == "Enabled" && Value.Kind == TPropValue::vaIdent)
+    if (PropName == "Enabled" && Value.Kind == vxclasses::PropValue::vaIdent)
         Enabled = Value.IsTrue();
-    else if (PropName == "Identifier" && Value.Kind == TPropValue::vaString)
+    else if (PropName == "Identifier" && Value.Kind == vxclasses::PropValue::vaString)
         Identifier = Value.Text;
-    else if (PropName == "UpdateInterval" && Value.Kind == TPropValue::vaInt)
+    else if (PropName == "UpdateInterval" && Value.Kind == vxclasses::PropValue::vaInt)
         UpdateInterval = static_cast<int>(Value.Integer);
-    else if ((PropName == "Left" || PropName == "Top") && Value.Kind == TPropValue::vaInt)
+    else if ((PropName == "Left" || PropName == "Top") && Value.Kind == vxclasses::PropValue::vaInt)
         ; // where a designer showed the component; nothing at run time
     else
         TComponent::SetProperty(PropName, Value, Reader);

@@ -19,6 +19,6 @@ public:
     int UpdateInterval = 1000;
 
     void Loaded() override;
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 };

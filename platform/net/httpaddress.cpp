@@ -53,10 +53,15 @@ HttpAddress ParseHttpAddress(const std::string& Address)
         HostPort.erase(0, At + 1);
     const auto HostEnd = HostPort.starts_with("[") ? HostPort.find(']') + 1 : HostPort.rfind(':');
     Result.Host = HostPort.substr(0, HostEnd);
-    if (HostEnd != std::string::npos && HostEnd < HostPort.size() && HostPort[HostEnd] == ':')
-        Result.Port = HostPort.substr(HostEnd + 1);
     if (Result.Host.empty())
         throw EHTTPClient("No host in address: " + Address);
+    if (HostEnd < HostPort.size()) {
+        // Text after a bracketed host that is no port would otherwise be dropped unseen, and the
+        // request would go to another port than the address names.
+        if (HostPort[HostEnd] != ':')
+            throw EHTTPClient("Invalid port in address: " + Address);
+        Result.Port = HostPort.substr(HostEnd + 1);
+    }
 
     Result.PortNumber =
         Result.Port.empty() ? (Result.Secure ? 443 : 80) : ParsePort(Result.Port, Address);

@@ -19,8 +19,9 @@ struct HttpAddress
 };
 
 // Splits Address; raises EHTTPClient when its scheme is not "http" or "https" (any case), when it
-// names no host, when its port is not a number from 1 to 65535, or when its host or target holds
-// a byte from 0x00 to 0x20 or 0x7F.
+// names no host, when its port is not a number from 1 to 65535 (or a bracketed host is followed by
+// anything but ":" and the port), or when its host or target holds a byte from 0x00 to 0x20 or
+// 0x7F.
 HttpAddress ParseHttpAddress(const std::string& Address);
 
 } // namespace vxnet

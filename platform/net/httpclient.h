@@ -3,6 +3,7 @@
 #include "platform/rtl/exception.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Raised by TFPHTTPClient for every failed request.
@@ -33,6 +34,10 @@ public:
     // Bytes of body (after a chunked coding is undone) beyond which an answer fails; its reading
     // stops there. A release text is a few short lines.
     static constexpr std::size_t MaxBodySize = 64 * 1024;
+    // Bytes received on one connection (TLS records, head, chunk framing and body together)
+    // beyond which an answer fails: room for a body of MaxBodySize in any honest framing, and an
+    // end to an answer that never stops without growing its body, such as an endless chunk line.
+    static constexpr std::uint64_t MaxReceivedSize = 1024 * 1024;
     // PEM file of the certificates to trust; empty: the system's trust store.
     std::string TrustedCAFile;
 

@@ -2,6 +2,8 @@
 
 #include "platform/net/curllibrary.h"
 #include "platform/net/httpclient.h"
+#include "platform/net/httpmessage.h"
+#include "platform/rtl/socketconnect.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -16,7 +18,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <new>
-#include <poll.h>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ struct TransferState
     std::uint64_t BytesReceived = 0;               // on Socket, as the kernel counted them
     Clock::time_point LastProgress = Clock::now(); // TCP connection opened or bytes received
     bool Stalled = false;
+    bool TooMuchReceived = false;
     bool OutOfMemory = false;
     bool BodyTooLarge = false;
     HttpAnswer Answer;
@@ -74,31 +76,6 @@ std::string ResolveIPv4(const std::string& Host)
     return Text;
 }
 
-// Waits for a non-blocking connect; returns 0 or the error that ended it.
-int AwaitConnect(int Socket, int TimeoutMs)
-{
-    const auto Deadline = Clock::now() + std::chrono::milliseconds(TimeoutMs);
-    for (;;) {
-        const auto Left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - Clock::now());
-        if (Left.count() <= 0)
-            return ETIMEDOUT;
-        pollfd Wait{Socket, POLLOUT, 0};
-        const int Ready = poll(&Wait, 1, static_cast<int>(Left.count()));
-        if (Ready < 0 && errno == EINTR)
-            continue;
-        if (Ready < 0)
-            return errno;
-        if (Ready == 0)
-            return ETIMEDOUT;
-        int Error = 0;
-        socklen_t Length = sizeof Error;
-        if (getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Error, &Length) != 0)
-            return errno;
-        return Error;
-    }
-}
-
 // libcurl's own connect timeout would also cover the TLS handshake, so the TCP connection is
 // opened here, bounded by ConnectTimeout alone.
 curl_socket_t OpenConnectedSocket(void* UserData, curlsocktype Purpose, curl_sockaddr* Address)
@@ -106,23 +83,21 @@ curl_socket_t OpenConnectedSocket(void* UserData, curlsocktype Purpose, curl_soc
     auto& State = *static_cast<TransferState*>(UserData);
     if (Purpose != CURLSOCKTYPE_IPCXN)
         return CURL_SOCKET_BAD;
-    const int Socket = socket(Address->family, Address->socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                              Address->protocol);
-    if (Socket < 0) {
+    vxrtl::OwnedSocket Socket(socket(
+        Address->family, Address->socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, Address->protocol));
+    if (Socket.Get() < 0) {
         State.ConnectFailure = std::string("Cannot create socket: ") + std::strerror(errno);
         return CURL_SOCKET_BAD;
     }
-    int Error = 0;
-    if (connect(Socket, &Address->addr, Address->addrlen) != 0)
-        Error = errno == EINPROGRESS ? AwaitConnect(Socket, State.ConnectTimeout) : errno;
+    const int Error =
+        vxrtl::ConnectWithin(Socket.Get(), &Address->addr, Address->addrlen, State.ConnectTimeout);
     if (Error != 0) {
         State.ConnectFailure = std::string("Cannot connect: ") + std::strerror(Error);
-        close(Socket);
         return CURL_SOCKET_BAD;
     }
-    State.Socket = Socket;
+    State.Socket = Socket.Release();
     State.LastProgress = Clock::now();
-    return Socket;
+    return State.Socket;
 }
 
 int KeepConnectedSocket(void*, curl_socket_t, curlsocktype)
@@ -163,17 +138,10 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
     }
     const auto Colon = Line.find(':');
     if (Colon != std::string_view::npos && EqualsNoCase(Line.substr(0, Colon), "location")) {
-        // A field value has no blanks or tabs at either end; any other byte is kept, and an
-        // address that holds one is refused before it is requested.
-        std::string_view Value = Line.substr(Colon + 1);
-        if (Value.ends_with("\r\n"))
-            Value.remove_suffix(2);
-        else if (Value.ends_with("\n"))
-            Value.remove_suffix(1);
-        Value.remove_prefix(std::min(Value.find_first_not_of(" \t"), Value.size()));
-        Value.remove_suffix(Value.size() - (Value.find_last_not_of(" \t") + 1));
+        // Any byte inside the value is kept: an address that holds a blank or a control byte is
+        // refused before it is requested.
         try {
-            State.Answer.Location = std::string(Value);
+            State.Answer.Location = std::string(HeaderFieldValue(Line.substr(Colon + 1)));
         } catch (const std::bad_alloc&) {
             State.OutOfMemory = true; // no exception may cross libcurl's C frames
             return 0;
@@ -212,8 +180,9 @@ std::uint64_t BytesReceivedOn(curl_socket_t Socket)
 }
 
 // Ends the transfer when no byte has arrived for the stall limit, from the opened TCP connection
-// on. libcurl calls this about once a second whatever the phase, and more often while data flows.
-int CheckForStall(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// on, or when more has arrived than any release text needs. libcurl calls this about once a
+// second whatever the phase, and after every read while data flows.
+int CheckProgress(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto& State = *static_cast<TransferState*>(UserData);
     const auto Now = Clock::now();
@@ -222,17 +191,15 @@ int CheckForStall(void* UserData, curl_off_t, curl_off_t, curl_off_t, curl_off_t
         State.BytesReceived = Received;
         State.LastProgress = Now;
     }
+    State.TooMuchReceived = State.BytesReceived > TFPHTTPClient::MaxReceivedSize;
     State.Stalled = Now - State.LastProgress > State.StallTimeout;
-    return State.Stalled ? 1 : 0;
+    return State.TooMuchReceived || State.Stalled ? 1 : 0;
 }
 
 CurlHeaderList BuildHeaders(const CurlFunctions& Curl, const HttpAddress& Address)
 {
-    // Host is written by hand so that the address's own spelling goes out; the empty "Accept:"
-    // removes the header that libcurl would add by itself.
     CurlHeaderList Headers(nullptr, Curl.SlistFreeAll);
-    for (const std::string& Line : {"Host: " + Address.HostHeader(), std::string("Accept:"),
-                                    std::string("Connection: close")}) {
+    for (const std::string& Line : RequestHeaderLines(Address)) {
         curl_slist* Extended = Curl.SlistAppend(Headers.get(), Line.c_str());
         if (Extended == nullptr)
             throw EHTTPClient("Out of memory while building the request");
@@ -299,7 +266,7 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     SetOption(CURLOPT_CLOSESOCKETFUNCTION, &CloseOpenedSocket);
     SetOption(CURLOPT_CLOSESOCKETDATA, &State);
     SetOption(CURLOPT_NOPROGRESS, 0L);
-    SetOption(CURLOPT_XFERINFOFUNCTION, &CheckForStall);
+    SetOption(CURLOPT_XFERINFOFUNCTION, &CheckProgress);
     SetOption(CURLOPT_XFERINFODATA, &State);
     // libcurl's connect phase includes the TLS handshake, and left unset its limit is 300 s, even
     // for a handshake whose bytes keep coming. The stall check bounds that phase instead.
@@ -327,6 +294,9 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     if (State.BodyTooLarge)
         throw EHTTPClient("Answer body larger than " + std::to_string(TFPHTTPClient::MaxBodySize) +
                           " bytes");
+    if (State.TooMuchReceived)
+        throw EHTTPClient("More than " + std::to_string(TFPHTTPClient::MaxReceivedSize) +
+                          " bytes received");
     if (State.Stalled)
         throw EHTTPClient("Nothing received for " + std::to_string(Settings.StallTimeout) + " ms");
     throw EHTTPClient(std::string("HTTP request failed: ") +

@@ -5,32 +5,35 @@
 
 namespace {
 
-const TRegisterComponentClass<TRtcHttpServer> RegisterHttpServer("TRtcHttpServer");
-const TRegisterComponentClass<TRtcDataProvider> RegisterDataProvider("TRtcDataProvider");
-const TRegisterComponentClass<TRtcFunctionGroup> RegisterFunctionGroup("TRtcFunctionGroup");
-const TRegisterComponentClass<TRtcScriptEngine> RegisterScriptEngine("TRtcScriptEngine");
+const vxclasses::ComponentClassRegistration<TRtcHttpServer> RegisterHttpServer("TRtcHttpServer");
+const vxclasses::ComponentClassRegistration<TRtcDataProvider>
+    RegisterDataProvider("TRtcDataProvider");
+const vxclasses::ComponentClassRegistration<TRtcFunctionGroup>
+    RegisterFunctionGroup("TRtcFunctionGroup");
+const vxclasses::ComponentClassRegistration<TRtcScriptEngine>
+    RegisterScriptEngine("TRtcScriptEngine");
 
 // Where a designer showed the component; nothing at run time.
-bool IsDesignerPosition(const std::string& PropName, const TPropValue& Value)
+bool IsDesignerPosition(const std::string& PropName, const vxclasses::PropValue& Value)
 {
-    return Value.Kind == TPropValue::vaInt && (PropName == "Left" || PropName == "Top");
+    return Value.Kind == vxclasses::PropValue::vaInt && (PropName == "Left" || PropName == "Top");
 }
 
 } // namespace
 
-void TRtcHttpServer::SetProperty(const std::string& PropName, const TPropValue& Value,
+void TRtcHttpServer::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                                  TReader& Reader)
 {
-    if (PropName == "ServerPort" && Value.Kind == TPropValue::vaString)
+    if (PropName == "ServerPort" && Value.Kind == vxclasses::PropValue::vaString)
         ServerPort = Value.Text;
     else if (!IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }
 
-void TRtcDataProvider::SetProperty(const std::string& PropName, const TPropValue& Value,
+void TRtcDataProvider::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                                    TReader& Reader)
 {
-    if (PropName == "Server" && Value.Kind == TPropValue::vaIdent)
+    if (PropName == "Server" && Value.Kind == vxclasses::PropValue::vaIdent)
         Reader.FixupReference(Value.Text, [this](TComponent* Target) {
             Server = dynamic_cast<TRtcHttpServer*>(Target);
         });
@@ -38,23 +41,23 @@ void TRtcDataProvider::SetProperty(const std::string& PropName, const TPropValue
         TComponent::SetProperty(PropName, Value, Reader);
 }
 
-void TRtcFunctionGroup::SetProperty(const std::string& PropName, const TPropValue& Value,
+void TRtcFunctionGroup::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                                     TReader& Reader)
 {
     if (!IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);
 }
 
-void TRtcScriptEngine::SetProperty(const std::string& PropName, const TPropValue& Value,
+void TRtcScriptEngine::SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                                    TReader& Reader)
 {
-    if (PropName == "FunctionGroup" && Value.Kind == TPropValue::vaIdent)
+    if (PropName == "FunctionGroup" && Value.Kind == vxclasses::PropValue::vaIdent)
         Reader.FixupReference(Value.Text, [this](TComponent* Target) {
             FunctionGroup = dynamic_cast<TRtcFunctionGroup*>(Target);
         });
-    else if (PropName == "ScriptOpen" && Value.Kind == TPropValue::vaString)
+    else if (PropName == "ScriptOpen" && Value.Kind == vxclasses::PropValue::vaString)
         ScriptOpen = Value.Text;
-    else if (PropName == "ScriptClose" && Value.Kind == TPropValue::vaString)
+    else if (PropName == "ScriptClose" && Value.Kind == vxclasses::PropValue::vaString)
         ScriptClose = Value.Text;
     else if (!IsDesignerPosition(PropName, Value))
         TComponent::SetProperty(PropName, Value, Reader);

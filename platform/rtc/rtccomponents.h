@@ -12,7 +12,7 @@ class TRtcHttpServer : public TComponent
 public:
     using TComponent::TComponent;
     std::string ServerPort;
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 };
 
@@ -21,7 +21,7 @@ class TRtcDataProvider : public TComponent
 public:
     using TComponent::TComponent;
     TRtcHttpServer* Server = nullptr;
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 };
 
@@ -29,7 +29,7 @@ class TRtcFunctionGroup : public TComponent
 {
 public:
     using TComponent::TComponent;
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 };
 
@@ -40,6 +40,6 @@ public:
     TRtcFunctionGroup* FunctionGroup = nullptr;
     std::string ScriptOpen;
     std::string ScriptClose;
-    void SetProperty(const std::string& PropName, const TPropValue& Value,
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
                      TReader& Reader) override;
 };

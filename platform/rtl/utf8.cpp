@@ -1,5 +1,7 @@
 #include "platform/rtl/utf8.h"
 
+namespace vxrtl {
+
 namespace {
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
@@ -128,3 +130,5 @@ std::string Utf16ToUtf8(const std::u16string& S)
     }
     return Result;
 }
+
+} // namespace vxrtl

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace vxrtl {
+
 // Conversion between UTF-8 and UTF-16 that never fails: what cannot be converted becomes the
 // replacement character U+FFFD.
 
@@ -17,3 +19,5 @@ std::string Utf16ToUtf8(const std::u16string& S);
 
 // Appends the UTF-8 form of one code point (at most U+10FFFF).
 void AppendUtf8(std::string& Out, char32_t CodePoint);
+
+} // namespace vxrtl

@@ -29,7 +29,8 @@ public:
         Events.push_back("loaded " + Name);
     }
     void SetParentComponent(TComponent* Parent) override { ParentSeen = Parent; }
-    void SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader) override
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                     TReader& Reader) override
     {
         if (PropName == "Buddy")
             Reader.FixupReference(Value.Text, [this](TComponent* Target) { Buddy = Target; });
@@ -41,7 +42,7 @@ public:
             TComponent::SetProperty(PropName, Value, Reader);
     }
 };
-const TRegisterComponentClass<TRecorder> RegisterRecorder("TRecorder");
+const vxclasses::ComponentClassRegistration<TRecorder> RegisterRecorder("TRecorder");
 
 class TTestRoot : public TComponent
 {
@@ -59,7 +60,8 @@ public:
         TComponent::Loaded();
         Events.push_back("loaded " + Name);
     }
-    void SetProperty(const std::string& PropName, const TPropValue& Value, TReader& Reader) override
+    void SetProperty(const std::string& PropName, const vxclasses::PropValue& Value,
+                     TReader& Reader) override
     {
         if (PropName == "OnPing")
             OnPing = Reader.MethodByName(Value.Text);
@@ -67,11 +69,11 @@ public:
             TComponent::SetProperty(PropName, Value, Reader);
     }
 };
-const TRegisterPublishedClass<TTestRoot> PublishTestRoot("TTestRoot",
-                                                         {PUBLISHED_FIELD(TTestRoot, first),
-                                                          PUBLISHED_FIELD(TTestRoot, second),
-                                                          PUBLISHED_FIELD(TTestRoot, grandchild)},
-                                                         {PUBLISHED_METHOD(TTestRoot, RootPing)});
+const vxclasses::PublishedClassRegistration<TTestRoot>
+    PublishTestRoot("TTestRoot",
+                    {PUBLISHED_FIELD(TTestRoot, first), PUBLISHED_FIELD(TTestRoot, second),
+                     PUBLISHED_FIELD(TTestRoot, grandchild)},
+                    {PUBLISHED_METHOD(TTestRoot, RootPing)});
 
 // Roots whose descriptions are broken in one way each, and one without a description.
 struct TBadClassRoot : TComponent
@@ -90,10 +92,11 @@ struct TNoDescription : TComponent
 {
     using TComponent::TComponent;
 };
-const TRegisterPublishedClass<TBadClassRoot> PublishBadClass("TBadClassRoot", {});
-const TRegisterPublishedClass<TBadRefRoot> PublishBadRef("TBadRefRoot", {});
-const TRegisterPublishedClass<TBadPropRoot> PublishBadProp("TBadPropRoot", {});
-const TRegisterPublishedClass<TNoDescription> PublishNoDescription("TNoDescription", {});
+const vxclasses::PublishedClassRegistration<TBadClassRoot> PublishBadClass("TBadClassRoot", {});
+const vxclasses::PublishedClassRegistration<TBadRefRoot> PublishBadRef("TBadRefRoot", {});
+const vxclasses::PublishedClassRegistration<TBadPropRoot> PublishBadProp("TBadPropRoot", {});
+const vxclasses::PublishedClassRegistration<TNoDescription> PublishNoDescription("TNoDescription",
+                                                                                 {});
 
 class ReaderTest : public ::testing::Test
 {

@@ -26,20 +26,21 @@ namespace {
 // splitter between them.
 class TFormFrame : public TTestFrame
 {};
-TRegisterPublishedClass<TFormFrame> RegisterFormFrame("TFormFrame", {});
+vxclasses::PublishedClassRegistration<TFormFrame> RegisterFormFrame("TFormFrame", {});
 
 // The contents of the tree tabs, each in a sheet of the designed client size 242 x 496.
 class TTabFrame : public TTestFrame
 {};
-TRegisterPublishedClass<TTabFrame> RegisterTabFrame("TTabFrame", {});
+vxclasses::PublishedClassRegistration<TTabFrame> RegisterTabFrame("TTabFrame", {});
 
 class TBadPropertyFrame : public TTestFrame
 {};
-TRegisterPublishedClass<TBadPropertyFrame> RegisterBadPropertyFrame("TBadPropertyFrame", {});
+vxclasses::PublishedClassRegistration<TBadPropertyFrame>
+    RegisterBadPropertyFrame("TBadPropertyFrame", {});
 
 class TBadAlignFrame : public TTestFrame
 {};
-TRegisterPublishedClass<TBadAlignFrame> RegisterBadAlignFrame("TBadAlignFrame", {});
+vxclasses::PublishedClassRegistration<TBadAlignFrame> RegisterBadAlignFrame("TBadAlignFrame", {});
 
 template <class T> std::unique_ptr<T> ReadFrame()
 {

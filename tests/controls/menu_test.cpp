@@ -32,7 +32,7 @@ public:
 
     std::vector<TObject*> Clicked;
 };
-TRegisterPublishedClass<TTrayModule> RegisterTrayModule(
+vxclasses::PublishedClassRegistration<TTrayModule> RegisterTrayModule(
     "TTrayModule", {},
     {PUBLISHED_METHOD(TTrayModule, ItemClick), PUBLISHED_METHOD(TTrayModule, FailingClick)});
 
@@ -41,7 +41,7 @@ class TBadIconModule : public TComponent
 public:
     TBadIconModule() : TComponent(nullptr) {}
 };
-TRegisterPublishedClass<TBadIconModule> RegisterBadIconModule("TBadIconModule", {});
+vxclasses::PublishedClassRegistration<TBadIconModule> RegisterBadIconModule("TBadIconModule", {});
 
 // Read after the tray icon: notes whether the icon was shown while reading and after loading.
 class TTrayProbe : public TComponent
@@ -62,7 +62,7 @@ public:
     bool ShownWhileReading = true;
     bool ShownAfterLoading = false;
 };
-TRegisterComponentClass<TTrayProbe> RegisterTrayProbe("TTrayProbe");
+vxclasses::ComponentClassRegistration<TTrayProbe> RegisterTrayProbe("TTrayProbe");
 
 class TrayMenu : public testing::Test
 {
@@ -70,10 +70,10 @@ protected:
     void SetUp() override
     {
         TReader::ReadRootComponent(Module);
-        SetEventExceptionHandler(
+        vxclasses::SetEventExceptionHandler(
             [this](const std::exception& E) { HandledErrors.push_back(E.what()); });
     }
-    void TearDown() override { SetEventExceptionHandler(nullptr); }
+    void TearDown() override { vxclasses::SetEventExceptionHandler(nullptr); }
 
     QMenu& Menu() { return Find<TPopupMenu>(Module, "pm").Menu(); }
     TMenuItem& Item(const char* Name) { return Find<TMenuItem>(Module, Name); }

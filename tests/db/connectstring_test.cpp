@@ -27,7 +27,7 @@ TEST(ConnectStringTest, AcceptedForms)
     };
     for (const TValidCase& Case : Cases) {
         SCOPED_TRACE(Case.ConnectString);
-        const TConnectParams Params = ParseConnectString(Case.ConnectString);
+        const vxdb::ConnectParams Params = vxdb::ParseConnectString(Case.ConnectString);
         EXPECT_EQ(Params.Database, Case.Database);
         EXPECT_EQ(Params.ForceCreateDatabase, Case.ForceCreate);
     }
@@ -47,7 +47,7 @@ TEST(ConnectStringTest, RejectedForms)
     };
     for (const std::string& Case : Cases) {
         SCOPED_TRACE(Case);
-        EXPECT_THROW(ParseConnectString(Case), EUniError);
+        EXPECT_THROW(vxdb::ParseConnectString(Case), EUniError);
     }
 }
 

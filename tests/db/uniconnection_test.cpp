@@ -145,7 +145,7 @@ TEST_F(UniConnectionTest, TheProgramsEndClosesAConnectionWhoseOwnerIsNeverDestro
     Connection->ExecSQL("select * from sys_config");
     ASSERT_NE(Shell(File, "insert into sys_config values('a', 'b')").ExitCode, 0);
 
-    RunFinalization();
+    vxclasses::RunFinalization();
 
     EXPECT_FALSE(Connection->Connected());
     const ChildResult Write = Shell(File, "insert into sys_config values('a', 'b')");

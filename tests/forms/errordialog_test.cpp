@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using vxtest::ChildResult;
+using vxtest::RunChild;
+
 namespace {
 
 struct TCase
@@ -26,8 +29,8 @@ TEST(ErrorDialogTest, AnsweringTheDialogDecidesTheExitCode)
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Args.at(0) + " " + (Case.Args.size() > 1 ? Case.Args[1] : ""));
-        const vxtest::ChildResult Result =
-            vxtest::RunChild(STARTPROBE_PATH, Case.Args, {"QT_QPA_PLATFORM=offscreen"}, 20000);
+        const ChildResult Result =
+            RunChild(STARTPROBE_PATH, Case.Args, {"QT_QPA_PLATFORM=offscreen"}, 20000);
         ASSERT_TRUE(Result.Exited) << Result.Errors;
         EXPECT_EQ(Result.ExitCode, Case.ExitCode) << Result.Errors;
         if (!Case.DialogShown) {
@@ -45,6 +48,18 @@ TEST(ErrorDialogTest, AnsweringTheDialogDecidesTheExitCode)
             << Result.Output;
         EXPECT_EQ(Result.Output.find("loop goes on") != std::string::npos, Case.LoopGoesOn);
     }
+}
+
+// Started without the program file's name (an empty argv[0]), the program is named by what it
+// hands in itself.
+TEST(ErrorDialogTest, WithoutTheFileNameTheProgramsOwnNameCaptionsTheDialog)
+{
+    const ChildResult Result =
+        RunChild("/bin/bash", {"-c", "exec -a '' \"$0\" start ok", STARTPROBE_PATH},
+                 {"QT_QPA_PLATFORM=offscreen"}, 20000);
+    ASSERT_TRUE(Result.Exited) << Result.Errors;
+    EXPECT_EQ(Result.ExitCode, 217) << Result.Errors;
+    EXPECT_NE(Result.Output.find("caption=probe\n"), std::string::npos) << Result.Output;
 }
 
 } // namespace

@@ -47,8 +47,8 @@ void AnswerDialogWhenShown(const std::string& Answer)
 
 int main(int argc, char* argv[])
 {
-    RunProgram(argc, argv, [] {
-        const std::vector<std::string>& Args = ProgramArguments();
+    vxforms::RunProgram(argc, argv, "probe", [] {
+        const std::vector<std::string>& Args = vxforms::ProgramArguments();
         const std::string Where = Args.at(0); // start, terminated, handler
         const std::string Answer = Args.size() > 1 ? Args[1] : "";
         Application->Initialize();
@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
             throw Exception("file is not a database");
         // From an event handler inside the loop: after OK the loop goes on and ends normally.
         QTimer::singleShot(0, [] {
-            DispatchEvent([](TObject*) { throw Exception("handler failed."); }, nullptr);
+            vxclasses::DispatchEvent([](TObject*) { throw Exception("handler failed."); }, nullptr);
             std::cout << "loop goes on\n";
             std::cout.flush();
             Application->Terminate();

@@ -40,7 +40,7 @@ TEST(LanguageTest, FromCommandLine)
         for (const std::string& Arg : Case.Args)
             Trace += "[" + Arg + "]";
         SCOPED_TRACE(Trace);
-        EXPECT_EQ(LanguageFromCommandLine(Case.Args), Case.Language);
+        EXPECT_EQ(vxi18n::LanguageFromCommandLine(Case.Args), Case.Language);
     }
 }
 
@@ -54,7 +54,7 @@ TEST(LanguageTest, Code)
         {".UTF-8", "en"},      {"ca_ES@valencia", "ca"},
     };
     for (const auto& [Language, Code] : Cases)
-        EXPECT_EQ(LanguageCode(Language), Code) << Language;
+        EXPECT_EQ(vxi18n::LanguageCode(Language), Code) << Language;
 }
 
 struct TLocaleCase
@@ -85,7 +85,7 @@ TEST(SystemLanguageTest, FromLocaleEnvironment)
         const vxtest::ScopedEnv All("LC_ALL", Case.All);
         const vxtest::ScopedEnv Messages("LC_MESSAGES", Case.Messages);
         const vxtest::ScopedEnv Lang("LANG", Case.Lang);
-        EXPECT_EQ(SystemLanguage(), Case.Language)
+        EXPECT_EQ(vxi18n::SystemLanguage(), Case.Language)
             << Case.All.value_or("-") << " " << Case.Messages.value_or("-") << " "
             << Case.Lang.value_or("-");
     }

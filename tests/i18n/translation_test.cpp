@@ -59,7 +59,7 @@ class SampleTranslationTest : public ::testing::TestWithParam<const char*>
 
 TEST_P(SampleTranslationTest, TranslatesByContextThenByOriginal)
 {
-    const std::optional<TTranslation> Translation = TTranslation::Load(GetParam());
+    const std::optional<vxi18n::Translation> Translation = vxi18n::Translation::Load(GetParam());
     ASSERT_TRUE(Translation.has_value());
     for (const TLookupCase& Case : SampleLookups) {
         SCOPED_TRACE(Case.Context + " / " + Case.Original);
@@ -79,10 +79,10 @@ TEST(MoFixtureTest, ByteOrdersReallyDiffer)
 class BrokenFileTest : public ::testing::Test
 {
 protected:
-    std::optional<TTranslation> LoadBytes(const std::string& Name, const std::string& Bytes)
+    std::optional<vxi18n::Translation> LoadBytes(const std::string& Name, const std::string& Bytes)
     {
         WriteBytes(Dir / Name, Bytes);
-        return TTranslation::Load((Dir / Name).string());
+        return vxi18n::Translation::Load((Dir / Name).string());
     }
 
     const vxtest::TempFolder Dir;
@@ -90,12 +90,12 @@ protected:
 
 TEST_F(BrokenFileTest, MissingAndUnreadableFilesGiveNothing)
 {
-    EXPECT_FALSE(TTranslation::Load((Dir / "absent.po").string()));
-    EXPECT_FALSE(TTranslation::Load((Dir / "absent.mo").string()));
+    EXPECT_FALSE(vxi18n::Translation::Load((Dir / "absent.po").string()));
+    EXPECT_FALSE(vxi18n::Translation::Load((Dir / "absent.mo").string()));
     fs::create_directory(Dir / "folder.po");
     fs::create_directory(Dir / "folder.mo");
-    EXPECT_FALSE(TTranslation::Load((Dir / "folder.po").string()));
-    EXPECT_FALSE(TTranslation::Load((Dir / "folder.mo").string()));
+    EXPECT_FALSE(vxi18n::Translation::Load((Dir / "folder.po").string()));
+    EXPECT_FALSE(vxi18n::Translation::Load((Dir / "folder.mo").string()));
 }
 
 TEST_F(BrokenFileTest, CorruptPoFilesGiveNothingAndPrintNothing)
@@ -222,7 +222,7 @@ TEST_F(PoTextTest, TextsAreTheBytesOfTheStrings)
     };
     for (const TPoTextCase& Case : Cases) {
         SCOPED_TRACE(Case.What);
-        const std::optional<TTranslation> Translation = LoadBytes("text.po", Case.Text);
+        const std::optional<vxi18n::Translation> Translation = LoadBytes("text.po", Case.Text);
         ASSERT_TRUE(Translation);
         EXPECT_EQ(Translation->Translate(Case.Context, Case.Original), Case.Translated);
     }
@@ -230,7 +230,7 @@ TEST_F(PoTextTest, TextsAreTheBytesOfTheStrings)
 
 TEST_F(BrokenFileTest, EmptyPoFileIsAnEmptyTranslation)
 {
-    const std::optional<TTranslation> Translation = LoadBytes("empty.po", "");
+    const std::optional<vxi18n::Translation> Translation = LoadBytes("empty.po", "");
     ASSERT_TRUE(Translation);
     EXPECT_EQ(Translation->Translate("tfrmmain.tslist.caption", "list"), std::nullopt);
 }

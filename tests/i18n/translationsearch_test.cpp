@@ -45,7 +45,7 @@ protected:
     }
     std::string Find(const std::string& Base = "vantorix", const std::string& Preferred = "")
     {
-        return FindTranslationFile(D.Path().string(), Base, "de_AT", Preferred);
+        return vxi18n::FindTranslationFile(D.Path().string(), Base, "de_AT", Preferred);
     }
     std::string At(const std::string& Relative) const { return (D / Relative).string(); }
 
@@ -97,8 +97,8 @@ TEST_F(TranslationSearchTest, WorkingDirectoryIsNeverSearched)
     MakeFile("vantorix.de.po");
     const fs::path Empty = D / "empty";
     fs::create_directory(Empty);
-    EXPECT_EQ(FindTranslationFile(Empty.string(), "vantorix", "de_AT"), "");
-    EXPECT_EQ(FindTranslationFile("", "vantorix", "de_AT"), "");
+    EXPECT_EQ(vxi18n::FindTranslationFile(Empty.string(), "vantorix", "de_AT"), "");
+    EXPECT_EQ(vxi18n::FindTranslationFile("", "vantorix", "de_AT"), "");
     fs::current_path(Previous);
 }
 
@@ -162,7 +162,7 @@ TEST(ExecutableFolderTest, IsTheFolderOfTheRunningProgramWhateverTheWorkingDirec
 {
     const fs::path Previous = fs::current_path();
     fs::current_path("/");
-    const std::string Folder = ExecutableFolder();
+    const std::string Folder = vxi18n::ExecutableFolder();
     fs::current_path(Previous);
     EXPECT_EQ(fs::canonical(Folder), fs::canonical(TEST_BINARY_DIR));
 }

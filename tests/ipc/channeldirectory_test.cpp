@@ -1,4 +1,4 @@
-#include "platform/ipc/instancechannel.h"
+#include "platform/ipc/channeldirectory.h"
 #include "platform/rtl/exception.h"
 #include "tests/support/scopedenv.h"
 
@@ -34,11 +34,11 @@ TEST(ChannelDirectoryTest, UsesARuntimeDirectoryThatOnlyTheUserCanWrite)
     QTemporaryDir RuntimeDir; // created 0700
     ASSERT_TRUE(RuntimeDir.isValid());
     ScopedEnv Env("XDG_RUNTIME_DIR", RuntimeDir.path().toStdString());
-    EXPECT_EQ(ChannelDirectory(), RuntimeDir.path().toStdString());
+    EXPECT_EQ(vxipc::ChannelDirectory(), RuntimeDir.path().toStdString());
 
     // Read and search access for others is harmless: the socket itself is the user's only.
     ASSERT_EQ(chmod(RuntimeDir.path().toLocal8Bit().constData(), 0755), 0);
-    EXPECT_EQ(ChannelDirectory(), RuntimeDir.path().toStdString());
+    EXPECT_EQ(vxipc::ChannelDirectory(), RuntimeDir.path().toStdString());
 }
 
 using FallbackTest = FallbackFixture;
@@ -68,7 +68,7 @@ TEST_F(FallbackTest, CreatesAPrivateDirectoryWhenTheRuntimeDirectoryIsUnsetOrUnf
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Label);
         ScopedEnv Env("XDG_RUNTIME_DIR", Case.RuntimeDir);
-        ASSERT_EQ(ChannelDirectory(), Expected);
+        ASSERT_EQ(vxipc::ChannelDirectory(), Expected);
         struct stat Info;
         ASSERT_EQ(lstat(Expected.c_str(), &Info), 0);
         EXPECT_TRUE(S_ISDIR(Info.st_mode));
@@ -84,7 +84,7 @@ TEST_F(FallbackTest, FallsBackWhenTheRuntimeDirectoryBelongsToAnotherUser)
     QTemporaryDir Foreign;
     ASSERT_EQ(chown(Foreign.path().toLocal8Bit().constData(), 65534, 65534), 0);
     ScopedEnv Env("XDG_RUNTIME_DIR", Foreign.path().toStdString());
-    EXPECT_EQ(ChannelDirectory(), Expected);
+    EXPECT_EQ(vxipc::ChannelDirectory(), Expected);
 }
 
 TEST_F(FallbackTest, RefusesAPrivateDirectoryThatSomebodyElseCouldControl)
@@ -118,7 +118,7 @@ TEST_F(FallbackTest, RefusesAPrivateDirectoryThatSomebodyElseCouldControl)
             continue;
         ASSERT_EQ(Case.Plant(), 0);
         try {
-            ChannelDirectory();
+            vxipc::ChannelDirectory();
             ADD_FAILURE() << "no exception";
         } catch (const Exception& E) {
             EXPECT_NE(E.Message().find(Expected), std::string::npos) << E.Message();
@@ -130,8 +130,8 @@ TEST_F(FallbackTest, RefusesAPrivateDirectoryThatSomebodyElseCouldControl)
 TEST_F(FallbackTest, ReusesItsOwnPrivateDirectory)
 {
     ScopedEnv Env("XDG_RUNTIME_DIR", std::nullopt);
-    ASSERT_EQ(ChannelDirectory(), Expected);
-    EXPECT_EQ(ChannelDirectory(), Expected);
+    ASSERT_EQ(vxipc::ChannelDirectory(), Expected);
+    EXPECT_EQ(vxipc::ChannelDirectory(), Expected);
 }
 
 } // namespace

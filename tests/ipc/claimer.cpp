@@ -10,6 +10,7 @@
 //
 // Exit code 2 with the message on stderr when the channel raises an error.
 
+#include "platform/ipc/channeldirectory.h"
 #include "platform/ipc/channellock.h"
 #include "platform/ipc/displaykey.h"
 #include "platform/ipc/instancechannel.h"
@@ -43,8 +44,9 @@ void WaitForLine()
 
 [[noreturn]] void CrashHoldingLock(const std::string& ChannelName)
 {
-    const TChannelLock Lock(
-        ChannelDirectory() + "/" + ChannelName + "@" + DisplayKey("xcb") + ".lock", 5000);
+    const vxipc::ChannelLock Lock(vxipc::ChannelDirectory() + "/" + ChannelName + "@" +
+                                      vxipc::DisplayKey("xcb") + ".lock",
+                                  5000);
     if (!Lock.Locked()) {
         std::cerr << Lock.Failure() << "\n";
         std::_Exit(3);
@@ -73,8 +75,8 @@ int main(int argc, char** argv)
             Say("ready");
             WaitForLine();
         }
-        const std::unique_ptr<TInstanceChannel> Channel =
-            TInstanceChannel::Claim(ChannelName, DisplayKey("xcb"));
+        const std::unique_ptr<vxipc::InstanceChannel> Channel =
+            vxipc::InstanceChannel::Claim(ChannelName, vxipc::DisplayKey("xcb"));
         Say(Channel ? "first" : "second");
         if (!Channel)
             return 0;

@@ -23,7 +23,7 @@ std::string KeyWith(const TDisplayCase& Case)
 {
     ScopedEnv X11("DISPLAY", Case.X11Display);
     ScopedEnv Wayland("WAYLAND_DISPLAY", Case.WaylandDisplay);
-    return DisplayKey(Case.Platform);
+    return vxipc::DisplayKey(Case.Platform);
 }
 
 TEST(DisplayKeyTest, NamesTheDisplayThatThePlatformShowsWindowsOn)
@@ -77,7 +77,7 @@ TEST(DisplayKeyTest, NamesTheDisplayThatThePlatformShowsWindowsOn)
 
 TEST(DisplayKeyTest, ALongNameGivesWayToADigestOfTheDisplay)
 {
-    const std::size_t Room = MaxDisplayKeyLength - std::string("x11-:0").size();
+    const std::size_t Room = vxipc::MaxDisplayKeyLength - std::string("x11-:0").size();
     const std::string Fits(Room, 'h');
     EXPECT_EQ(KeyWith({"xcb", Fits + ":0", {}, ""}), "x11-" + Fits + ":0");
     EXPECT_EQ(KeyWith({"xcb", Fits + ":0.0", {}, ""}), "x11-" + Fits + ":0");
@@ -85,7 +85,7 @@ TEST(DisplayKeyTest, ALongNameGivesWayToADigestOfTheDisplay)
     const std::string TooLong = Fits + "h:0";
     const std::string Key = KeyWith({"xcb", TooLong, {}, ""});
     EXPECT_EQ(Key.rfind("x11-~", 0), 0u) << Key;
-    EXPECT_LE(Key.size(), MaxDisplayKeyLength);
+    EXPECT_LE(Key.size(), vxipc::MaxDisplayKeyLength);
     EXPECT_EQ(Key.find_first_not_of("0123456789abcdef", 5), std::string::npos) << Key;
 
     // The digest is of the display, not of the name as written.
@@ -98,12 +98,12 @@ TEST(DisplayKeyTest, ALongNameGivesWayToADigestOfTheDisplay)
         KeyWith({"xcb", Fits + "h:1", {}, ""}),
         KeyWith({"xcb", Fits + "i:0", {}, ""}),
         KeyWith({"wayland", {}, TooLong, ""}),
-        KeyWith({"wayland", {}, std::string(MaxDisplayKeyLength, '/'), ""}),
-        KeyWith({"wayland", {}, std::string(MaxDisplayKeyLength, '.'), ""}),
+        KeyWith({"wayland", {}, std::string(vxipc::MaxDisplayKeyLength, '/'), ""}),
+        KeyWith({"wayland", {}, std::string(vxipc::MaxDisplayKeyLength, '.'), ""}),
     };
     EXPECT_EQ(Keys.size(), 6u);
     for (const std::string& Each : Keys)
-        EXPECT_LE(Each.size(), MaxDisplayKeyLength) << Each;
+        EXPECT_LE(Each.size(), vxipc::MaxDisplayKeyLength) << Each;
 }
 
 TEST(DisplayKeyTest, EveryByteLeavesAKeyFitForAFileName)

@@ -38,7 +38,7 @@ struct InstanceChannelTest : testing::Test
     QTemporaryDir RuntimeDir;
     ScopedEnv RuntimeDirEnv{"XDG_RUNTIME_DIR", RuntimeDir.path().toStdString()};
     ScopedEnv DisplayEnv{"DISPLAY", ":5"};
-    const std::string Display = DisplayKey("xcb");
+    const std::string Display = vxipc::DisplayKey("xcb");
 
     static QString FileName(const char* Key = "x11-:5") { return QName + "@" + Key; }
     QString SocketPath() const { return RuntimeDir.path() + "/" + FileName(); }
@@ -78,7 +78,7 @@ private:
 
 TEST_F(InstanceChannelTest, FirstClaimListensAndAStartInAnotherProcessIsSecond)
 {
-    const auto Channel = TInstanceChannel::Claim(Name, Display);
+    const auto Channel = vxipc::InstanceChannel::Claim(Name, Display);
     ASSERT_NE(Channel, nullptr);
 
     struct stat Info;
@@ -94,7 +94,7 @@ TEST_F(InstanceChannelTest, FirstClaimListensAndAStartInAnotherProcessIsSecond)
 TEST_F(InstanceChannelTest, TheSocketIsTheUsersOnlyWhateverTheUmask)
 {
     const mode_t Saved = umask(0); // a new file would be open to everybody
-    const auto Channel = TInstanceChannel::Claim(Name, Display);
+    const auto Channel = vxipc::InstanceChannel::Claim(Name, Display);
     const mode_t During = umask(Saved);
     ASSERT_NE(Channel, nullptr);
 
@@ -126,14 +126,14 @@ TEST_F(InstanceChannelTest, ASocketPathMayFillTheAddressButNotOverflowIt)
         ASSERT_EQ(Path.size(), Case.PathLength);
 
         if (Case.Fits) {
-            const auto Channel = TInstanceChannel::Claim(Name, Display);
+            const auto Channel = vxipc::InstanceChannel::Claim(Name, Display);
             ASSERT_NE(Channel, nullptr);
             TClaimerProcess Second(QName, QString::fromStdString(Directory));
             EXPECT_EQ(Second.ReadLine(), "second");
             EXPECT_EQ(Second.Release(), 0) << Second.Errors().toStdString();
         } else {
             try {
-                TInstanceChannel::Claim(Name, Display);
+                vxipc::InstanceChannel::Claim(Name, Display);
                 ADD_FAILURE() << "no exception";
             } catch (const Exception& E) {
                 EXPECT_EQ(E.Message(), "Failed to create message window tuniqueinstance_ipctest");
@@ -148,7 +148,7 @@ TEST_F(InstanceChannelTest, AClaimFindsTheChannelHeldByAnotherProcess)
     TClaimerProcess First(QName, RuntimeDir.path());
     ASSERT_EQ(First.ReadLine(), "first") << First.Errors().toStdString();
 
-    EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr);
+    EXPECT_EQ(vxipc::InstanceChannel::Claim(Name, Display), nullptr);
     TClaimerProcess Second(QName, RuntimeDir.path());
     EXPECT_EQ(Second.ReadLine(), "second");
     EXPECT_EQ(First.Release(), 0);
@@ -156,7 +156,7 @@ TEST_F(InstanceChannelTest, AClaimFindsTheChannelHeldByAnotherProcess)
 
 TEST_F(InstanceChannelTest, AConnectionToTheFirstInstanceIsClosedWithoutAWord)
 {
-    const auto Channel = TInstanceChannel::Claim(Name, Display);
+    const auto Channel = vxipc::InstanceChannel::Claim(Name, Display);
     ASSERT_NE(Channel, nullptr);
 
     QLocalSocket Visitor;
@@ -188,7 +188,7 @@ TEST_F(InstanceChannelTest, TheSocketOfAKilledInstanceIsTakenOver)
     }
     ASSERT_TRUE(QFileInfo::exists(SocketPath())) << "a SIGKILL leaves the socket file behind";
 
-    const auto Channel = TInstanceChannel::Claim(Name, Display);
+    const auto Channel = vxipc::InstanceChannel::Claim(Name, Display);
     ASSERT_NE(Channel, nullptr);
     TClaimerProcess Later(QName, RuntimeDir.path());
     EXPECT_EQ(Later.ReadLine(), "second");
@@ -210,7 +210,7 @@ TEST_F(InstanceChannelTest, ALockLeftByAStartThatDiedDoesNotHoldUpTheNext)
 
     QElapsedTimer Clock;
     Clock.start();
-    const auto Channel = TInstanceChannel::Claim(Name, Display);
+    const auto Channel = vxipc::InstanceChannel::Claim(Name, Display);
     EXPECT_NE(Channel, nullptr);
     EXPECT_LT(Clock.elapsed(), 3000) << "a dead holder's lock is not waited out";
 }
@@ -221,11 +221,12 @@ TEST_F(InstanceChannelTest, ABusyFirstInstanceIsNotMistakenForAStaleOne)
     ASSERT_EQ(First.ReadLine(), "first");
     ASSERT_EQ(kill(static_cast<pid_t>(First.Pid()), SIGSTOP), 0);
 
-    EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr) << "connections wait in the queue";
+    EXPECT_EQ(vxipc::InstanceChannel::Claim(Name, Display), nullptr)
+        << "connections wait in the queue";
     {
         TQueueFiller Filler(SocketPath());
         ASSERT_TRUE(Filler.Full());
-        EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr)
+        EXPECT_EQ(vxipc::InstanceChannel::Claim(Name, Display), nullptr)
             << "a full queue still means a holder";
     }
 
@@ -278,7 +279,7 @@ TEST_F(InstanceChannelTest, StartsWithDifferentRuntimeDirectoriesDoNotMeet)
 // Two desktops of one user share the runtime directory; only their displays tell them apart.
 TEST_F(InstanceChannelTest, StartsOnOneDisplayMeetAndStartsOnTwoDisplaysDoNot)
 {
-    const auto Here = TInstanceChannel::Claim(Name, Display);
+    const auto Here = vxipc::InstanceChannel::Claim(Name, Display);
     ASSERT_NE(Here, nullptr);
 
     const struct
@@ -347,25 +348,25 @@ TEST_F(InstanceChannelTest, WithoutARuntimeDirectoryStartsMeetInThePrivateDirect
 
     ScopedEnv NoRuntimeDir("XDG_RUNTIME_DIR", std::nullopt);
     ScopedEnv SameTmpDir("TMPDIR", TmpDir.path().toStdString());
-    EXPECT_EQ(TInstanceChannel::Claim(Name, Display), nullptr);
+    EXPECT_EQ(vxipc::InstanceChannel::Claim(Name, Display), nullptr);
     EXPECT_EQ(First.Release(), 0);
 }
 
 TEST_F(InstanceChannelTest, AReleasedChannelGoesToTheNextStart)
 {
-    TInstanceChannel::Claim(Name, Display).reset();
+    vxipc::InstanceChannel::Claim(Name, Display).reset();
     EXPECT_FALSE(QFileInfo::exists(SocketPath())) << "release removes the socket file";
 
     TClaimerProcess Next(QName, RuntimeDir.path());
     ASSERT_EQ(Next.ReadLine(), "first");
     ASSERT_EQ(Next.Release(), 0);
     EXPECT_FALSE(QFileInfo::exists(SocketPath()));
-    EXPECT_NE(TInstanceChannel::Claim(Name, Display), nullptr);
+    EXPECT_NE(vxipc::InstanceChannel::Claim(Name, Display), nullptr);
 
     TClaimerProcess Timed(QName, RuntimeDir.path(), {"--hold-ms", "100"});
     ASSERT_EQ(Timed.ReadLine(), "first");
     EXPECT_EQ(Timed.Release(), 0);
-    EXPECT_NE(TInstanceChannel::Claim(Name, Display), nullptr);
+    EXPECT_NE(vxipc::InstanceChannel::Claim(Name, Display), nullptr);
 }
 
 TEST_F(InstanceChannelTest, AChannelThatCannotBeSetUpRaisesTheKnownError)
@@ -398,7 +399,7 @@ TEST_F(InstanceChannelTest, AChannelThatCannotBeSetUpRaisesTheKnownError)
         ScopedEnv KeepTmpDir("TMPDIR", Scratch.path().toStdString());
         Case.Arrange();
         try {
-            TInstanceChannel::Claim(Name, Display);
+            vxipc::InstanceChannel::Claim(Name, Display);
             ADD_FAILURE() << "no exception";
         } catch (const Exception& E) {
             EXPECT_EQ(E.Message(), "Failed to create message window tuniqueinstance_ipctest");

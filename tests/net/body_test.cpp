@@ -137,12 +137,27 @@ TEST(HttpClientBody, BodyOfTheLargestSizeIsCollectedWhole)
     EXPECT_TRUE(Body == Large);
 }
 
-// An endless body must neither grow the client nor keep it reading: the request fails once the
-// cap is passed, and the server sees the connection go.
-TEST(HttpClientBody, EndlessChunkedBodyFailsAndClosesTheConnection)
+// An answer without end must neither grow the client nor keep it reading, whether or not its
+// body grows: the request fails, and the server sees the connection go.
+struct EndlessCase
 {
-    ScriptedReply Endless{ChunkedHead};
-    Endless.Endless = Chunk(std::string(16 * 1024, 'e'));
+    const char* Name;
+    std::string Head;   // sent once
+    std::string Repeat; // sent again and again after it
+};
+
+void PrintTo(const EndlessCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class EndlessAnswerTest : public testing::TestWithParam<EndlessCase>
+{};
+
+TEST_P(EndlessAnswerTest, FailsAndClosesTheConnection)
+{
+    ScriptedReply Endless{GetParam().Head};
+    Endless.Endless = GetParam().Repeat;
     auto Server =
         std::make_unique<TestServer>(std::vector<ScriptedReply>{Endless}, ServerIdentity());
     const std::string Address = AddressOf(*Server, "/", "https", "localhost");
@@ -166,6 +181,15 @@ TEST(HttpClientBody, EndlessChunkedBodyFailsAndClosesTheConnection)
         EXPECT_GT(Server->Outcomes().at(0).BytesSent, TFPHTTPClient::MaxBodySize);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpClientBody, EndlessAnswerTest,
+    testing::Values(
+        EndlessCase{"ChunkedBody", ChunkedHead, Chunk(std::string(16 * 1024, 'e'))},
+        EndlessCase{"ChunkExtension", ChunkedHead + "5;x=", std::string(16 * 1024, 'a')},
+        EndlessCase{"BodyUntilClose", "HTTP/1.1 200 OK\r\n\r\n", std::string(16 * 1024, 'b')},
+        EndlessCase{"HeaderLine", "HTTP/1.1 200 OK\r\nX-Long: ", std::string(16 * 1024, 'h')}),
+    [](const testing::TestParamInfo<EndlessCase>& Info) { return Info.param.Name; });
 
 TEST(HttpClientBody, InterimAnswerIsSkipped)
 {

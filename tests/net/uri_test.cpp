@@ -74,13 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"hTtPs://h:0443/a/../b%20c?q=%2F&r#frag", true, "h:0443", 443,
                                 "/a/../b%20c?q=%2F&r"},
                     AddressCase{"http://user:secret@h/p", false, "h", 80, "/p"},
-                    AddressCase{"http://h/p?", false, "h", 80, "/p?"}));
+                    AddressCase{"http://h/p?", false, "h", 80, "/p?"},
+                    AddressCase{"http://[::1]:8080/x", false, "[::1]:8080", 8080, "/x"},
+                    AddressCase{"https://[::1]", true, "[::1]", 443, "/"}));
 
 TEST(ParseHttpAddress, RejectsOtherSchemesAndBrokenAuthorities)
 {
     for (const char* Address :
          {"ftp://h/x", "FTP://h/x", "file:///etc/passwd", "httpx://h/", "h/x", "//h/x", "http:/x",
-          "http://", "http://:80/", "http://h:99999/", "http://h:8o/", "http://h:0/"})
+          "http://", "http://:80/", "http://h:99999/", "http://h:8o/", "http://h:0/",
+          "http://[::1]x:8080/", "http://[]t", "http://[::1"})
         EXPECT_THROW(vxnet::ParseHttpAddress(Address), EHTTPClient) << Address;
 }
 

@@ -50,8 +50,8 @@ TEST(Utf8ToUtf16, ConvertsWellFormedText)
         {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
     };
     for (const auto& C : Cases) {
-        EXPECT_EQ(Utf8ToUtf16(C.Utf8), C.Utf16) << "bytes: " << Hex(C.Utf8);
-        EXPECT_EQ(Utf16ToUtf8(C.Utf16), C.Utf8) << "bytes: " << Hex(C.Utf8);
+        EXPECT_EQ(vxrtl::Utf8ToUtf16(C.Utf8), C.Utf16) << "bytes: " << Hex(C.Utf8);
+        EXPECT_EQ(vxrtl::Utf16ToUtf8(C.Utf16), C.Utf8) << "bytes: " << Hex(C.Utf8);
     }
 }
 
@@ -88,7 +88,7 @@ TEST(Utf8ToUtf16, ReplacesEachMaximalInvalidSubpart)
          {u'a', R, R, R, u'b', R, u'c', R, R, u'd'}},
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(Utf8ToUtf16(C.Utf8), C.Utf16) << "bytes: " << Hex(C.Utf8);
+        EXPECT_EQ(vxrtl::Utf8ToUtf16(C.Utf8), C.Utf16) << "bytes: " << Hex(C.Utf8);
 }
 
 TEST(Utf16ToUtf8, ReplacesLoneSurrogates)
@@ -106,5 +106,5 @@ TEST(Utf16ToUtf8, ReplacesLoneSurrogates)
         {{u'\xD83D', u'\xD83D', u'\xDE00'}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(Utf16ToUtf8(C.Utf16), C.Utf8) << "expected: " << Hex(C.Utf8);
+        EXPECT_EQ(vxrtl::Utf16ToUtf8(C.Utf16), C.Utf8) << "expected: " << Hex(C.Utf8);
 }

@@ -109,8 +109,9 @@ TEST_F(DataModule, TrayIconCarriesTheMainIconWithItsLength)
     ASSERT_EQ(IconBytes.size(), 1150u);
     const std::string Stored = std::string("\x7E\x04\x00\x00", 4) + IconBytes;
 
-    const TObjectNode Root = ParseDescription(*FindFormResource("TDMSYS"));
-    const TObjectNode& Tray = Root.Children.at(1);
+    const vxclasses::ObjectNode Root =
+        vxclasses::ParseDescription(*vxclasses::FindFormResource("TDMSYS"));
+    const vxclasses::ObjectNode& Tray = Root.Children.at(1);
     ASSERT_EQ(Tray.Name, "ti");
     bool Found = false;
     for (const auto& [Name, Value] : Tray.Properties)

@@ -23,7 +23,7 @@ class TFileBesideProgram
 {
 public:
     TFileBesideProgram(const std::string& RelativePath, const std::string& Text)
-        : FPath(QString::fromStdString(ExecutableFolder() + "/" + RelativePath))
+        : FPath(QString::fromStdString(vxi18n::ExecutableFolder() + "/" + RelativePath))
     {
         QDir().mkpath(QFileInfo(FPath).path());
         QFile File(FPath);
@@ -76,7 +76,7 @@ msgstr "&Ja"
     EXPECT_EQ(rsMbNo(), "否(&N)");
     EXPECT_FALSE(frmmain->Widget()->isVisible()); // all before the window is first shown
 
-    SetResourceStringTranslator({});
+    vxforms::SetResourceStringTranslator({});
 }
 
 } // namespace

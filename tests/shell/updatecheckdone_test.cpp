@@ -1,6 +1,6 @@
 #include "platform/classes/reader.h"
 #include "platform/forms/application.h"
-#include "platform/forms/dialogs.h"
+#include "platform/forms/openurl.h"
 #include "shell/udmsys.h"
 #include "shell/ufrmmain.h"
 #include "tests/support/programglobals.h"

@@ -13,14 +13,14 @@
 
 int main(int argc, char* argv[])
 {
-    RunProgram(argc, argv, [] {
+    vxforms::RunProgram(argc, argv, "handoverprobe", [] {
         Application->Initialize();
         auto* Check = new TCheckUpdateThread;
         Check->FOnDone = [](TObject*) { std::cout << "done" << std::endl; };
         Check->Start();
         Application->Terminate();
         Application->Run();
-        if (!ProgramArguments().empty() && ProgramArguments()[0] == "linger") {
+        if (!vxforms::ProgramArguments().empty() && vxforms::ProgramArguments()[0] == "linger") {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             QCoreApplication::processEvents();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -12,7 +13,3 @@ constexpr TModalResult mrNo = 7;
 // A modal question with the buttons Yes and No, Yes the default. Esc and the close box cancel.
 TModalResult MessageDlg(const std::string& Caption, const std::string& Msg, TMsgDlgType DlgType,
                         std::initializer_list<TMsgDlgBtn> Buttons, long HelpCtx);
-
-// Hands a web address to the desktop's default handler. Only "http" and "https" addresses are
-// handed on, unchanged, as one argument of xdg-open; anything else is refused with false.
-bool OpenURL(const std::string& URL);
