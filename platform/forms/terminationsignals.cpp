@@ -1,5 +1,6 @@
 #include "platform/forms/terminationsignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -24,7 +25,9 @@ void WatchTerminationSignals(std::function<void()> OnRequest)
 {
     if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read);
+    // The application object owns it: it serves that object's event loop and goes with it.
+    auto* Notifier =
+        new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(Notifier, &QSocketNotifier::activated, [OnRequest] {
         char Buffer[16];
         while (read(SignalPipe[0], Buffer, sizeof Buffer) > 0) {

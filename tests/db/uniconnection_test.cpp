@@ -1,16 +1,19 @@
 #include "platform/db/uniconnection.h"
 
 #include "platform/classes/finalization.h"
-#include "runprocess.h"
+#include "tests/support/childprocess.h"
+#include "tests/support/tempfolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
+
+using vxtest::ChildProcess;
+using vxtest::ChildResult;
 
 namespace {
 
@@ -34,39 +37,31 @@ void WriteBytes(const fs::path& File, const std::string& Bytes)
     std::ofstream(File, std::ios::binary) << Bytes;
 }
 
-TProcessResult Shell(const fs::path& File, const std::string& SQL)
+ChildResult Shell(const fs::path& File, const std::string& SQL)
 {
-    return RunProcess({SQLITE3_SHELL, File.string(), SQL});
+    return vxtest::RunChild(SQLITE3_SHELL, {File.string(), SQL});
 }
 
 class UniConnectionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char Template[] = "/tmp/vx_db_test.XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        Dir = Template;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
     // A database that already holds the settings table with one row, made by the shell.
     fs::path MakeSettingsDatabase()
     {
         const fs::path File = Dir / "system.dat";
-        const TProcessResult Made = Shell(File, "create table sys_config(name text, value text);"
-                                                "insert into sys_config values('theme', 'dark');");
-        EXPECT_EQ(Made.ExitCode, 0) << Made.Output;
+        const ChildResult Made = Shell(File, "create table sys_config(name text, value text);"
+                                             "insert into sys_config values('theme', 'dark');");
+        EXPECT_EQ(Made.ExitCode, 0) << Made.Errors;
         return File;
     }
 
-    fs::path Dir;
+    const vxtest::TempFolder Dir;
 };
 
 TEST_F(UniConnectionTest, MissingFileInWorkingDirectoryIsCreatedEmptyAndStaysEmpty)
 {
     const fs::path Previous = fs::current_path();
-    fs::current_path(Dir);
+    fs::current_path(Dir.Path());
     {
         TUniConnection Connection(nullptr);
         EXPECT_FALSE(Connection.Connected());
@@ -85,7 +80,7 @@ TEST_F(UniConnectionTest, MissingFileInWorkingDirectoryIsCreatedEmptyAndStaysEmp
     ASSERT_TRUE(fs::exists(Dir / "system.dat"));
     EXPECT_EQ(fs::file_size(Dir / "system.dat"), 0u);
     // Nothing else, such as a journal, is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(UniConnectionTest, TextFileFailsWithEngineMessageAndIsLeftUnchanged)
@@ -125,19 +120,19 @@ TEST_F(UniConnectionTest, OthersCanReadButNotCommitUntilOwnerDestroysConnection)
     Connection->Connect(ConnectStringFor(File));
     Connection->ExecSQL("select * from sys_config");
 
-    const TProcessResult Read = Shell(File, "select value from sys_config");
-    EXPECT_EQ(Read.ExitCode, 0) << Read.Output;
+    const ChildResult Read = Shell(File, "select value from sys_config");
+    EXPECT_EQ(Read.ExitCode, 0) << Read.Errors;
     EXPECT_EQ(Read.Output, "dark\n");
 
-    const TProcessResult BlockedWrite = Shell(File, "insert into sys_config values('a', 'b')");
+    const ChildResult BlockedWrite = Shell(File, "insert into sys_config values('a', 'b')");
     EXPECT_NE(BlockedWrite.ExitCode, 0);
-    EXPECT_NE(BlockedWrite.Output.find("database is locked"), std::string::npos)
-        << BlockedWrite.Output;
+    EXPECT_NE(BlockedWrite.Errors.find("database is locked"), std::string::npos)
+        << BlockedWrite.Errors;
 
     Owner.reset();
 
-    const TProcessResult Write = Shell(File, "insert into sys_config values('a', 'b')");
-    EXPECT_EQ(Write.ExitCode, 0) << Write.Output;
+    const ChildResult Write = Shell(File, "insert into sys_config values('a', 'b')");
+    EXPECT_EQ(Write.ExitCode, 0) << Write.Errors;
     EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
 }
 
@@ -153,8 +148,8 @@ TEST_F(UniConnectionTest, TheProgramsEndClosesAConnectionWhoseOwnerIsNeverDestro
     vxclasses::RunFinalization();
 
     EXPECT_FALSE(Connection->Connected());
-    const TProcessResult Write = Shell(File, "insert into sys_config values('a', 'b')");
-    EXPECT_EQ(Write.ExitCode, 0) << Write.Output;
+    const ChildResult Write = Shell(File, "insert into sys_config values('a', 'b')");
+    EXPECT_EQ(Write.ExitCode, 0) << Write.Errors;
     // Destroying the owner afterwards finds the connection already closed.
     Owner.reset();
     EXPECT_EQ(Shell(File, "select count(*) from sys_config").Output, "2\n");
@@ -163,11 +158,11 @@ TEST_F(UniConnectionTest, TheProgramsEndClosesAConnectionWhoseOwnerIsNeverDestro
 TEST_F(UniConnectionTest, DatabaseInAnotherProgramsTransactionOpensAndTheTransactionCommits)
 {
     const fs::path File = MakeSettingsDatabase();
-    TChildProcess Holder({SQLITE3_SHELL, File.string()});
+    ChildProcess Holder(SQLITE3_SHELL, {File.string()});
     Holder.Write("BEGIN EXCLUSIVE;\n"
                  "insert into sys_config values('font', 'mono');\n"
                  ".print holding\n");
-    ASSERT_TRUE(Holder.WaitForOutput("holding\n")) << Holder.Finish().Output;
+    ASSERT_EQ(Holder.ReadLine(), "holding") << Holder.Errors();
     {
         TUniConnection Connection(nullptr);
         ASSERT_NO_THROW(Connection.Connect(ConnectStringFor(File)));
@@ -180,16 +175,17 @@ TEST_F(UniConnectionTest, DatabaseInAnotherProgramsTransactionOpensAndTheTransac
         }
 
         Holder.Write("COMMIT;\n");
-        const TProcessResult Held = Holder.Finish();
-        EXPECT_EQ(Held.ExitCode, 0) << Held.Output;
+        const ChildResult Held = Holder.Finish();
+        EXPECT_EQ(Held.ExitCode, 0) << Held.Errors;
         EXPECT_EQ(Held.Output, "holding\n");
+        EXPECT_EQ(Held.Errors, "");
 
         // Once the other program is done, the connection reads and then holds the file as
         // any other does: its exclusive locking mode was set in spite of the busy open.
         EXPECT_NO_THROW(Connection.ExecSQL("select * from sys_config"));
-        const TProcessResult BlockedWrite = Shell(File, "insert into sys_config values('a', 'b')");
-        EXPECT_NE(BlockedWrite.Output.find("database is locked"), std::string::npos)
-            << BlockedWrite.Output;
+        const ChildResult BlockedWrite = Shell(File, "insert into sys_config values('a', 'b')");
+        EXPECT_NE(BlockedWrite.Errors.find("database is locked"), std::string::npos)
+            << BlockedWrite.Errors;
     }
     EXPECT_EQ(Shell(File, "select name, value from sys_config").Output, "theme|dark\nfont|mono\n");
     EXPECT_EQ(Shell(File, "pragma integrity_check").Output, "ok\n");

@@ -20,10 +20,7 @@ e2e_begin "TOOLS_DIR PROGRAM" "$@"
 # and waits for its window and its tray icon; sets $window and $icon.
 start_in()
 {
-    mkdir "$E2E_DIR/$1"
-    cd "$E2E_DIR/$1"
-    e2e_start "$1" "$program"
-    cd "$E2E_DIR"
+    e2e_start_in "$1" "$program"
     window=$(e2e_wait_window "$main" 10) || e2e_fail "$1: the main window did not appear"
     icon=$(e2e_find_tray_icon "$class" 10) || e2e_fail "$1: no tray icon"
 }

@@ -92,10 +92,7 @@ sleep 1
 [[ "$(connections)" == 0 ]] || e2e_fail "$(connections) update checks reached the server, expected none"
 
 # A second instance with a text-file system.dat: no dialog, exit code 217.
-mkdir "$E2E_DIR/first"
-cd "$E2E_DIR/first"
-e2e_start first "$program"
-cd "$E2E_DIR"
+e2e_start_in first "$program"
 e2e_wait_window "$main" 10 >/dev/null || e2e_fail "first: the main window did not appear"
 e2e_wait_until 10 has_connections 1 || e2e_fail "first: the update check did not reach the server"
 # The first instance asks about the newer release; that question stays open.

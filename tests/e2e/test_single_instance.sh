@@ -16,15 +16,6 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin "TOOLS_DIR PROGRAM" "$@"
 session=$XDG_RUNTIME_DIR
 
-# start_in RUN: starts the program in the fresh working folder $E2E_DIR/RUN.
-start_in()
-{
-    mkdir "$E2E_DIR/$1"
-    cd "$E2E_DIR/$1"
-    e2e_start "$1" "$program"
-    cd "$E2E_DIR"
-}
-
 shown_main_windows()
 {
     e2e_visible_windows "$main" | wc -l
@@ -66,10 +57,10 @@ expect_second_instance()
 }
 
 # A second start while the first runs.
-start_in first
+e2e_start_in first "$program"
 expect_first_instance first
 e2e_watch_maps maps
-start_in second
+e2e_start_in second "$program"
 expect_second_instance second maps
 e2e_running first || e2e_fail "the first instance ended after the second start"
 has_main_windows 1 || e2e_fail "$(shown_main_windows) main windows after the second start, expected 1"
@@ -83,13 +74,13 @@ e2e_wait_exit first 5 >/dev/null || e2e_fail "kill -9 did not end the first inst
 [[ -n "$(find "$session" -type s)" ]] ||
     e2e_fail "the killed instance left no socket in $session to take over"
 e2e_wait_no_window "$main" 3 || e2e_fail "the killed instance's window stayed"
-start_in after_kill
+e2e_start_in after_kill "$program"
 expect_first_instance after_kill
 sleep 1
 e2e_running after_kill || e2e_fail "the start after kill -9 did not stay running"
 # It holds the channel now: another start is a second instance.
 e2e_watch_maps maps2
-start_in second_after_kill
+e2e_start_in second_after_kill "$program"
 expect_second_instance second_after_kill maps2
 
 # Another desktop of the same user: a second display with its own tray host,
@@ -99,7 +90,7 @@ e2e_start_display
 e2e_start_tray
 second=$DISPLAY
 DISPLAY=$first
-DISPLAY=$second start_in other_display
+DISPLAY=$second e2e_start_in other_display "$program"
 DISPLAY=$second expect_first_instance other_display
 # Each display shows its own instance's window and icon, and nothing of the other.
 for display in "$first" "$second"; do
@@ -115,7 +106,7 @@ e2e_stop maps2
 
 # The second display named with its screen number is still that display.
 DISPLAY=$second e2e_watch_maps maps3
-DISPLAY=$second.0 start_in screen_zero
+DISPLAY=$second.0 e2e_start_in screen_zero "$program"
 DISPLAY=$second expect_second_instance screen_zero maps3
 e2e_stop maps3
 
@@ -134,12 +125,9 @@ done
 # Three starts at the same moment leave exactly one running instance. Each
 # waits for a common signal file, then becomes the program.
 for run in race1 race2 race3; do
-    mkdir "$E2E_DIR/$run"
-    cd "$E2E_DIR/$run"
-    e2e_start "$run" bash -c 'while [[ ! -e "$1" ]]; do sleep 0.005; done; exec "$2"' \
+    e2e_start_in "$run" bash -c 'while [[ ! -e "$1" ]]; do sleep 0.005; done; exec "$2"' \
         race "$E2E_DIR/go" "$program"
 done
-cd "$E2E_DIR"
 touch "$E2E_DIR/go"
 racers_ended()
 {

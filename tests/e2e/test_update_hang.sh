@@ -48,11 +48,8 @@ terminate()
 run=0
 for ending in exit_from_menu close_window terminate; do
     run=$((run + 1))
-    mkdir "$E2E_DIR/$ending"
-    cd "$E2E_DIR/$ending"
     e2e_watch_maps "maps-$ending"
-    e2e_start "$ending" "$program"
-    cd "$E2E_DIR"
+    e2e_start_in "$ending" "$program"
     e2e_wait_window "$main" 5 >/dev/null || e2e_fail "$ending: the main window did not appear within 5 s"
     e2e_wait_until 5 has_connections "$run" || e2e_fail "$ending: the update check did not connect"
     sleep 1

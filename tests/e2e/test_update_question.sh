@@ -57,20 +57,13 @@ has_connections()
 # and waits for its main window.
 start_in()
 {
-    mkdir "$E2E_DIR/$1"
-    cd "$E2E_DIR/$1"
-    e2e_start "$1" "$program"
-    cd "$E2E_DIR"
+    e2e_start_in "$1" "$program"
     e2e_wait_window "$main" 10 >/dev/null || e2e_fail "$1: the main window did not appear"
 }
 
 end_run()
 {
-    local code
-    e2e_close_window "$(e2e_visible_windows "$main" | head -n 1)"
-    code=$(e2e_wait_exit "$1" 5) || e2e_fail "$1: closing the main window did not end the program"
-    [[ "$code" == 0 ]] || e2e_fail "$1: exit code $code, expected 0"
-    e2e_wait_no_tray_icon "$class" 3 || e2e_fail "$1: the tray icon stayed"
+    e2e_end_by_closing "$1" "$(e2e_visible_windows "$main" | head -n 1)" "$class"
 }
 
 # expect_log RUN LINE: the log pane of the running program holds LINE alone.

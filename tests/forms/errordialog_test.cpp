@@ -1,6 +1,9 @@
-#include "tests/common/childprocess.h"
+#include "tests/support/childprocess.h"
 
 #include <gtest/gtest.h>
+
+using vxtest::ChildResult;
+using vxtest::RunChild;
 
 namespace {
 
@@ -26,10 +29,10 @@ TEST(ErrorDialogTest, AnsweringTheDialogDecidesTheExitCode)
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Args.at(0) + " " + (Case.Args.size() > 1 ? Case.Args[1] : ""));
-        const TChildResult Result =
+        const ChildResult Result =
             RunChild(STARTPROBE_PATH, Case.Args, {"QT_QPA_PLATFORM=offscreen"}, 20000);
-        ASSERT_TRUE(Result.Exited);
-        EXPECT_EQ(Result.ExitCode, Case.ExitCode);
+        ASSERT_TRUE(Result.Exited) << Result.Errors;
+        EXPECT_EQ(Result.ExitCode, Case.ExitCode) << Result.Errors;
         if (!Case.DialogShown) {
             EXPECT_EQ(Result.Output.find("caption="), std::string::npos);
             continue;
@@ -51,11 +54,11 @@ TEST(ErrorDialogTest, AnsweringTheDialogDecidesTheExitCode)
 // hands in itself.
 TEST(ErrorDialogTest, WithoutTheFileNameTheProgramsOwnNameCaptionsTheDialog)
 {
-    const TChildResult Result =
+    const ChildResult Result =
         RunChild("/bin/bash", {"-c", "exec -a '' \"$0\" start ok", STARTPROBE_PATH},
                  {"QT_QPA_PLATFORM=offscreen"}, 20000);
-    ASSERT_TRUE(Result.Exited);
-    EXPECT_EQ(Result.ExitCode, 217);
+    ASSERT_TRUE(Result.Exited) << Result.Errors;
+    EXPECT_EQ(Result.ExitCode, 217) << Result.Errors;
     EXPECT_NE(Result.Output.find("caption=probe\n"), std::string::npos) << Result.Output;
 }
 

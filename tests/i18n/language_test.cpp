@@ -1,6 +1,6 @@
 #include "platform/i18n/language.h"
+#include "tests/support/scopedenv.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -57,42 +57,13 @@ TEST(LanguageTest, Code)
         EXPECT_EQ(vxi18n::LanguageCode(Language), Code) << Language;
 }
 
-// Sets the three locale variables for one test and puts the old values back afterwards.
-class SystemLanguageTest : public ::testing::Test
-{
-protected:
-    static constexpr const char* Variables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-
-    void SetUp() override
-    {
-        for (const char* Variable : Variables) {
-            const char* Value = std::getenv(Variable);
-            Saved.push_back(Value ? std::optional<std::string>(Value) : std::nullopt);
-        }
-    }
-    void TearDown() override
-    {
-        for (size_t I = 0; I < Saved.size(); ++I)
-            Set(Variables[I], Saved[I]);
-    }
-    static void Set(const char* Variable, const std::optional<std::string>& Value)
-    {
-        if (Value)
-            setenv(Variable, Value->c_str(), 1);
-        else
-            unsetenv(Variable);
-    }
-
-    std::vector<std::optional<std::string>> Saved;
-};
-
 struct TLocaleCase
 {
     std::optional<std::string> All, Messages, Lang;
     std::string Language;
 };
 
-TEST_F(SystemLanguageTest, FromLocaleEnvironment)
+TEST(SystemLanguageTest, FromLocaleEnvironment)
 {
     const std::nullopt_t Unset = std::nullopt;
     const TLocaleCase Cases[] = {
@@ -111,9 +82,9 @@ TEST_F(SystemLanguageTest, FromLocaleEnvironment)
         {Unset, Unset, "_DE", "en_US"},
     };
     for (const TLocaleCase& Case : Cases) {
-        Set("LC_ALL", Case.All);
-        Set("LC_MESSAGES", Case.Messages);
-        Set("LANG", Case.Lang);
+        const vxtest::ScopedEnv All("LC_ALL", Case.All);
+        const vxtest::ScopedEnv Messages("LC_MESSAGES", Case.Messages);
+        const vxtest::ScopedEnv Lang("LANG", Case.Lang);
         EXPECT_EQ(vxi18n::SystemLanguage(), Case.Language)
             << Case.All.value_or("-") << " " << Case.Messages.value_or("-") << " "
             << Case.Lang.value_or("-");

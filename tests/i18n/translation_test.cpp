@@ -1,4 +1,5 @@
 #include "platform/i18n/translation.h"
+#include "tests/support/tempfolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -78,21 +79,13 @@ TEST(MoFixtureTest, ByteOrdersReallyDiffer)
 class BrokenFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char Template[] = "/tmp/vx_i18n_broken.XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        Dir = Template;
-    }
-    void TearDown() override { fs::remove_all(Dir); }
-
     std::optional<vxi18n::Translation> LoadBytes(const std::string& Name, const std::string& Bytes)
     {
         WriteBytes(Dir / Name, Bytes);
         return vxi18n::Translation::Load((Dir / Name).string());
     }
 
-    fs::path Dir;
+    const vxtest::TempFolder Dir;
 };
 
 TEST_F(BrokenFileTest, MissingAndUnreadableFilesGiveNothing)

@@ -1,5 +1,6 @@
 #include "platform/i18n/executablefolder.h"
 #include "platform/i18n/translationsearch.h"
+#include "tests/support/tempfolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,14 +38,6 @@ std::vector<std::string> Places(const std::string& E)
 class TranslationSearchTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char Template[] = "/tmp/vx_i18n_search.XXXXXX";
-        ASSERT_NE(mkdtemp(Template), nullptr);
-        D = Template;
-    }
-    void TearDown() override { fs::remove_all(D); }
-
     void MakeFile(const std::string& Relative)
     {
         fs::create_directories((D / Relative).parent_path());
@@ -52,11 +45,11 @@ protected:
     }
     std::string Find(const std::string& Base = "vantorix", const std::string& Preferred = "")
     {
-        return vxi18n::FindTranslationFile(D.string(), Base, "de_AT", Preferred);
+        return vxi18n::FindTranslationFile(D.Path().string(), Base, "de_AT", Preferred);
     }
     std::string At(const std::string& Relative) const { return (D / Relative).string(); }
 
-    fs::path D;
+    const vxtest::TempFolder D;
 };
 
 // Filling the places from the last to the first, each new file must be the one found: it
@@ -65,8 +58,8 @@ TEST_F(TranslationSearchTest, PlacesAreTriedInTableOrder)
 {
     for (const std::string E : {".po", ".mo"}) {
         SCOPED_TRACE(E);
-        fs::remove_all(D);
-        fs::create_directory(D);
+        fs::remove_all(D.Path());
+        fs::create_directory(D.Path());
         EXPECT_EQ(Find(), "");
         const std::vector<std::string> Table = Places(E);
         for (auto Place = Table.rbegin(); Place != Table.rend(); ++Place) {
@@ -100,7 +93,7 @@ TEST_F(TranslationSearchTest, NamesOutsideTheTableAreNotFound)
 TEST_F(TranslationSearchTest, WorkingDirectoryIsNeverSearched)
 {
     const fs::path Previous = fs::current_path();
-    fs::current_path(D);
+    fs::current_path(D.Path());
     MakeFile("vantorix.de.po");
     const fs::path Empty = D / "empty";
     fs::create_directory(Empty);
@@ -156,8 +149,8 @@ TEST_F(TranslationSearchTest, PreferredFolderIsTriedFirstWithinEachGroup)
     };
     for (const TPreferredCase& Case : Cases) {
         SCOPED_TRACE(Case.Preferred + " -> " + Case.Found);
-        fs::remove_all(D);
-        fs::create_directory(D);
+        fs::remove_all(D.Path());
+        fs::create_directory(D.Path());
         for (const std::string& File : Case.Files)
             MakeFile(File);
         const std::string Preferred = Case.Preferred.empty() ? "" : At(Case.Preferred);

@@ -1,6 +1,6 @@
 #include "platform/ipc/channeldirectory.h"
 #include "platform/rtl/exception.h"
-#include "tests/ipc/scopedenv.h"
+#include "tests/support/scopedenv.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using vxtest::ScopedEnv;
 
 namespace {
 
@@ -23,7 +25,7 @@ std::string PrivateDirectoryUnder(const QTemporaryDir& TmpDir)
 struct FallbackFixture : testing::Test
 {
     QTemporaryDir TmpDir;
-    TScopedEnv TmpDirEnv{"TMPDIR", TmpDir.path().toStdString()};
+    ScopedEnv TmpDirEnv{"TMPDIR", TmpDir.path().toStdString()};
     const std::string Expected = PrivateDirectoryUnder(TmpDir);
 };
 
@@ -31,7 +33,7 @@ TEST(ChannelDirectoryTest, UsesARuntimeDirectoryThatOnlyTheUserCanWrite)
 {
     QTemporaryDir RuntimeDir; // created 0700
     ASSERT_TRUE(RuntimeDir.isValid());
-    TScopedEnv Env("XDG_RUNTIME_DIR", RuntimeDir.path().toStdString());
+    ScopedEnv Env("XDG_RUNTIME_DIR", RuntimeDir.path().toStdString());
     EXPECT_EQ(vxipc::ChannelDirectory(), RuntimeDir.path().toStdString());
 
     // Read and search access for others is harmless: the socket itself is the user's only.
@@ -65,7 +67,7 @@ TEST_F(FallbackTest, CreatesAPrivateDirectoryWhenTheRuntimeDirectoryIsUnsetOrUnf
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Label);
-        TScopedEnv Env("XDG_RUNTIME_DIR", Case.RuntimeDir);
+        ScopedEnv Env("XDG_RUNTIME_DIR", Case.RuntimeDir);
         ASSERT_EQ(vxipc::ChannelDirectory(), Expected);
         struct stat Info;
         ASSERT_EQ(lstat(Expected.c_str(), &Info), 0);
@@ -81,13 +83,13 @@ TEST_F(FallbackTest, FallsBackWhenTheRuntimeDirectoryBelongsToAnotherUser)
         GTEST_SKIP() << "needs root to give a directory to another user";
     QTemporaryDir Foreign;
     ASSERT_EQ(chown(Foreign.path().toLocal8Bit().constData(), 65534, 65534), 0);
-    TScopedEnv Env("XDG_RUNTIME_DIR", Foreign.path().toStdString());
+    ScopedEnv Env("XDG_RUNTIME_DIR", Foreign.path().toStdString());
     EXPECT_EQ(vxipc::ChannelDirectory(), Expected);
 }
 
 TEST_F(FallbackTest, RefusesAPrivateDirectoryThatSomebodyElseCouldControl)
 {
-    TScopedEnv Env("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv Env("XDG_RUNTIME_DIR", std::nullopt);
     QTemporaryDir Elsewhere; // a good directory, but reached through a link
     const std::string Target = Elsewhere.path().toStdString();
 
@@ -127,7 +129,7 @@ TEST_F(FallbackTest, RefusesAPrivateDirectoryThatSomebodyElseCouldControl)
 
 TEST_F(FallbackTest, ReusesItsOwnPrivateDirectory)
 {
-    TScopedEnv Env("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv Env("XDG_RUNTIME_DIR", std::nullopt);
     ASSERT_EQ(vxipc::ChannelDirectory(), Expected);
     EXPECT_EQ(vxipc::ChannelDirectory(), Expected);
 }

@@ -1,59 +1,28 @@
 #include "tests/ipc/claimerprocess.h"
 
-#include <QProcessEnvironment>
-
 namespace {
-constexpr int ProcessTimeoutMs = 10000;
+
+std::vector<std::string> ClaimerArguments(const QString& Channel, const QStringList& Options)
+{
+    std::vector<std::string> Arguments{Channel.toStdString()};
+    for (const QString& Option : Options)
+        Arguments.push_back(Option.toStdString());
+    return Arguments;
 }
+
+std::vector<std::string> ClaimerEnvironment(const QString& RuntimeDir, const QString& TmpDir)
+{
+    std::vector<std::string> Environment{
+        RuntimeDir.isEmpty() ? "XDG_RUNTIME_DIR" : "XDG_RUNTIME_DIR=" + RuntimeDir.toStdString()};
+    if (!TmpDir.isEmpty())
+        Environment.push_back("TMPDIR=" + TmpDir.toStdString());
+    return Environment;
+}
+
+} // namespace
 
 TClaimerProcess::TClaimerProcess(const QString& Channel, const QString& RuntimeDir,
                                  const QStringList& Options, const QString& TmpDir)
-{
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    if (RuntimeDir.isEmpty())
-        Env.remove("XDG_RUNTIME_DIR");
-    else
-        Env.insert("XDG_RUNTIME_DIR", RuntimeDir);
-    if (!TmpDir.isEmpty())
-        Env.insert("TMPDIR", TmpDir);
-    FProcess.setProcessEnvironment(Env);
-    FProcess.start(IPC_CLAIMER_PATH, QStringList{Channel} + Options);
-    FProcess.waitForStarted(ProcessTimeoutMs);
-}
-
-TClaimerProcess::~TClaimerProcess()
-{
-    if (FProcess.state() != QProcess::NotRunning) {
-        FProcess.kill();
-        FProcess.waitForFinished(ProcessTimeoutMs);
-    }
-}
-
-QString TClaimerProcess::ReadLine()
-{
-    while (!FProcess.canReadLine()) {
-        if (!FProcess.waitForReadyRead(ProcessTimeoutMs))
-            return {};
-    }
-    return QString::fromUtf8(FProcess.readLine()).trimmed();
-}
-
-void TClaimerProcess::Go()
-{
-    FProcess.write("go\n");
-    FProcess.waitForBytesWritten(ProcessTimeoutMs);
-}
-
-int TClaimerProcess::Release()
-{
-    FProcess.closeWriteChannel();
-    if (!FProcess.waitForFinished(ProcessTimeoutMs))
-        return -1;
-    return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
-}
-
-void TClaimerProcess::Kill()
-{
-    FProcess.kill();
-    FProcess.waitForFinished(ProcessTimeoutMs);
-}
+    : FChild(IPC_CLAIMER_PATH, ClaimerArguments(Channel, Options),
+             ClaimerEnvironment(RuntimeDir, TmpDir))
+{}

@@ -1,11 +1,13 @@
 #include "platform/ipc/displaykey.h"
-#include "tests/ipc/scopedenv.h"
+#include "tests/support/scopedenv.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
 #include <string>
+
+using vxtest::ScopedEnv;
 
 namespace {
 
@@ -19,8 +21,8 @@ struct TDisplayCase
 
 std::string KeyWith(const TDisplayCase& Case)
 {
-    TScopedEnv X11("DISPLAY", Case.X11Display);
-    TScopedEnv Wayland("WAYLAND_DISPLAY", Case.WaylandDisplay);
+    ScopedEnv X11("DISPLAY", Case.X11Display);
+    ScopedEnv Wayland("WAYLAND_DISPLAY", Case.WaylandDisplay);
     return vxipc::DisplayKey(Case.Platform);
 }
 

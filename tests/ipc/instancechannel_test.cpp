@@ -2,7 +2,7 @@
 #include "platform/ipc/instancechannel.h"
 #include "platform/rtl/exception.h"
 #include "tests/ipc/claimerprocess.h"
-#include "tests/ipc/scopedenv.h"
+#include "tests/support/scopedenv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+using vxtest::ScopedEnv;
+
 namespace {
 
 const std::string Name = "tuniqueinstance_ipctest";
@@ -34,8 +36,8 @@ const QString QName = QString::fromStdString(Name);
 struct InstanceChannelTest : testing::Test
 {
     QTemporaryDir RuntimeDir;
-    TScopedEnv RuntimeDirEnv{"XDG_RUNTIME_DIR", RuntimeDir.path().toStdString()};
-    TScopedEnv DisplayEnv{"DISPLAY", ":5"};
+    ScopedEnv RuntimeDirEnv{"XDG_RUNTIME_DIR", RuntimeDir.path().toStdString()};
+    ScopedEnv DisplayEnv{"DISPLAY", ":5"};
     const std::string Display = vxipc::DisplayKey("xcb");
 
     static QString FileName(const char* Key = "x11-:5") { return QName + "@" + Key; }
@@ -119,7 +121,7 @@ TEST_F(InstanceChannelTest, ASocketPathMayFillTheAddressButNotOverflowIt)
         ASSERT_LT(Parent.size(), DirectoryLength) << "the temporary directory's path is too long";
         const std::string Directory = Parent + std::string(DirectoryLength - Parent.size(), 'd');
         ASSERT_EQ(mkdir(Directory.c_str(), 0700), 0);
-        TScopedEnv Env("XDG_RUNTIME_DIR", Directory);
+        ScopedEnv Env("XDG_RUNTIME_DIR", Directory);
         const std::string Path = Directory + "/" + FileName().toStdString();
         ASSERT_EQ(Path.size(), Case.PathLength);
 
@@ -292,7 +294,7 @@ TEST_F(InstanceChannelTest, StartsOnOneDisplayMeetAndStartsOnTwoDisplaysDoNot)
     std::vector<std::unique_ptr<TClaimerProcess>> Starts; // the first instances keep running
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Display);
-        TScopedEnv Env("DISPLAY", Case.Display);
+        ScopedEnv Env("DISPLAY", Case.Display);
         Starts.push_back(std::make_unique<TClaimerProcess>(QName, RuntimeDir.path()));
         EXPECT_EQ(Starts.back()->ReadLine(), Case.Outcome) << Starts.back()->Errors().toStdString();
     }
@@ -322,7 +324,7 @@ TEST_F(InstanceChannelTest, ADisplayWithALongOrOddNameStillGetsAChannel)
     std::vector<std::unique_ptr<TClaimerProcess>> Starts;
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Display);
-        TScopedEnv Env("DISPLAY", Case.Display);
+        ScopedEnv Env("DISPLAY", Case.Display);
         Starts.push_back(std::make_unique<TClaimerProcess>(QName, RuntimeDir.path()));
         EXPECT_EQ(Starts.back()->ReadLine(), Case.Outcome) << Starts.back()->Errors().toStdString();
     }
@@ -344,8 +346,8 @@ TEST_F(InstanceChannelTest, WithoutARuntimeDirectoryStartsMeetInThePrivateDirect
     TClaimerProcess Second(QName, QString(), {}, TmpDir.path());
     EXPECT_EQ(Second.ReadLine(), "second");
 
-    TScopedEnv NoRuntimeDir("XDG_RUNTIME_DIR", std::nullopt);
-    TScopedEnv SameTmpDir("TMPDIR", TmpDir.path().toStdString());
+    ScopedEnv NoRuntimeDir("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv SameTmpDir("TMPDIR", TmpDir.path().toStdString());
     EXPECT_EQ(vxipc::InstanceChannel::Claim(Name, Display), nullptr);
     EXPECT_EQ(First.Release(), 0);
 }
@@ -393,8 +395,8 @@ TEST_F(InstanceChannelTest, AChannelThatCannotBeSetUpRaisesTheKnownError)
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Label);
-        TScopedEnv KeepRuntimeDir("XDG_RUNTIME_DIR", RuntimeDir.path().toStdString());
-        TScopedEnv KeepTmpDir("TMPDIR", Scratch.path().toStdString());
+        ScopedEnv KeepRuntimeDir("XDG_RUNTIME_DIR", RuntimeDir.path().toStdString());
+        ScopedEnv KeepTmpDir("TMPDIR", Scratch.path().toStdString());
         Case.Arrange();
         try {
             vxipc::InstanceChannel::Claim(Name, Display);

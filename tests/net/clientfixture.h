@@ -8,11 +8,6 @@
 
 namespace vxtest {
 
-inline TlsIdentity ServerIdentity(const std::string& Name = "server")
-{
-    return {TestCaFile(Name + ".pem"), TestCaFile(Name + ".key")};
-}
-
 inline std::string AddressOf(const TestServer& Server, const std::string& Target,
                              const std::string& Scheme = "http",
                              const std::string& Host = "127.0.0.1")
@@ -26,12 +21,6 @@ inline TFPHTTPClient& Configure(TFPHTTPClient& Client)
     Client.AllowRedirect = true;
     Client.TrustedCAFile = TestCaFile("ca.pem");
     return Client;
-}
-
-inline std::string Ok(const std::string& Body)
-{
-    return HttpResponse("HTTP/1.1 200 OK", {"Content-Length: " + std::to_string(Body.size())},
-                        Body);
 }
 
 } // namespace vxtest

@@ -4,6 +4,7 @@
 #include "shell/udmsys.h"
 #include "shell/ufrmmain.h"
 #include "tests/shell/serveupdatecheck.h"
+#include "tests/support/programglobals.h"
 
 #include <QFile>
 #include <QMenu>
@@ -13,6 +14,8 @@
 #include <climits>
 
 namespace {
+
+using DataModule = vxtest::ProgramGlobalsTest;
 
 std::vector<std::string> Trace;
 const TComponent* Conn = nullptr;
@@ -28,9 +31,8 @@ void Record(const char* Event, const TComponent& Component)
         Trace.push_back(std::string(Event) + " dmsys");
 }
 
-TEST(DataModule, ComponentsLoadInReadingOrderAndGoNewestFirst)
+TEST_F(DataModule, ComponentsLoadInReadingOrderAndGoNewestFirst)
 {
-    RequireDerivedFormResource = true;
     Trace.clear();
     TComponent::SetTrace(Record);
     Application->CreateForm(dmsys);
@@ -41,7 +43,6 @@ TEST(DataModule, ComponentsLoadInReadingOrderAndGoNewestFirst)
     delete dmsys;
     const std::vector<std::string> Destroyed = Trace;
     TComponent::SetTrace(nullptr);
-    dmsys = nullptr;
 
     EXPECT_EQ(Loaded, (std::vector<std::string>{"loaded dmsys", "loaded mi11", "loaded Separator1",
                                                 "loaded mi21", "loaded mi22", "loaded Separator2",
@@ -55,12 +56,10 @@ TEST(DataModule, ComponentsLoadInReadingOrderAndGoNewestFirst)
                              "destroy Separator1", "destroy mi11", "destroy pm"}));
 }
 
-TEST(DataModule, StoredValuesAndLinks)
+TEST_F(DataModule, StoredValuesAndLinks)
 {
-    RequireDerivedFormResource = true;
     Application->CreateForm(dmsys);
     ServeUpdateCheck();
-    std::unique_ptr<Tdmsys> Module(dmsys);
     Tdmsys* D = dmsys;
     struct TItem
     {
@@ -100,10 +99,9 @@ TEST(DataModule, StoredValuesAndLinks)
     ASSERT_NE(D->conn, nullptr);
     EXPECT_TRUE(D->conn->Connected());
     EXPECT_EQ(D->conn->Owner(), D);
-    dmsys = nullptr;
 }
 
-TEST(DataModule, TrayIconCarriesTheMainIconWithItsLength)
+TEST_F(DataModule, TrayIconCarriesTheMainIconWithItsLength)
 {
     QFile Icon(QStringLiteral(SOURCE_DIR "/resources/vantorix.ico"));
     ASSERT_TRUE(Icon.open(QIODevice::ReadOnly));
@@ -125,30 +123,21 @@ TEST(DataModule, TrayIconCarriesTheMainIconWithItsLength)
 }
 
 // The commands of the tray menu, by the item's tag.
-class TrayCommands : public ::testing::Test
+class TrayCommands : public vxtest::ProgramGlobalsTest
 {
 protected:
     void SetUp() override
     {
-        RequireDerivedFormResource = true;
-        Application = new TApplication;
+        ProgramGlobalsTest::SetUp();
         Application->CreateForm(frmmain);
-        Module = std::make_unique<Tdmsys>(nullptr);
-    }
-    void TearDown() override
-    {
-        Module.reset();
-        delete Application; // destroys the main window
-        Application = new TApplication;
-        frmmain = nullptr;
     }
     void Choose(int64_t Tag)
     {
         TComponent Item(nullptr);
         Item.Tag = Tag;
-        Module->mi99Click(&Item);
+        Module.mi99Click(&Item);
     }
-    std::unique_ptr<Tdmsys> Module;
+    Tdmsys Module{nullptr};
 };
 
 TEST_F(TrayCommands, OnlyElevenAndNinetyNineAct)

@@ -2,6 +2,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/screen.h"
 #include "shell/ufrmmain.h"
+#include "tests/support/programglobals.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -38,21 +39,18 @@ QWidget* NextTabStop(QWidget* From)
     return Next;
 }
 
-// Builds the main window for a screen of the given density; it is destroyed with the test.
-class MainWindowTest : public ::testing::Test
+// Builds the main window for a screen of the given density, in place of one built before.
+class MainWindowTest : public vxtest::ProgramGlobalsTest
 {
 protected:
     Tfrmmain* Build(int PixelsPerInch)
     {
+        delete frmmain;
         Screen.PixelsPerInch = PixelsPerInch;
-        RequireDerivedFormResource = true;
         Application->Scaled = true;
         Application->CreateForm(frmmain);
-        Window.reset(frmmain);
         return frmmain;
     }
-    void TearDown() override { frmmain = nullptr; }
-    std::unique_ptr<Tfrmmain> Window;
 };
 
 TEST_F(MainWindowTest, EveryPublishedFieldIsBoundToItsComponent)
@@ -160,7 +158,6 @@ TEST_F(MainWindowTest, LayoutAtDesignDensityAndAtFourFifths)
                       (TRect{Spacing, 2 * Spacing + FilterHeight, Page.width() - 2 * Spacing,
                              Page.height() - 3 * Spacing - FilterHeight}));
         }
-        Window.reset();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "shell/udmsys.h"
 #include "shell/ufrmmain.h"
 #include "tests/shell/serveupdatecheck.h"
+#include "tests/support/programglobals.h"
+#include "tests/support/scopedenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using TranslationAtStart = vxtest::ProgramGlobalsTest;
 
 // Writes a file below the test program's folder, where translations are looked up, and
 // removes it again.
@@ -32,7 +36,7 @@ private:
     QString FPath;
 };
 
-TEST(TranslationAtStart, TheFoundFileTranslatesTheFormsAndTheLibraryTexts)
+TEST_F(TranslationAtStart, TheFoundFileTranslatesTheFormsAndTheLibraryTexts)
 {
     const TFileBesideProgram Program("languages/vantorix.de.po", R"po(
 msgid ""
@@ -54,12 +58,10 @@ msgctxt "lclstrconsts.rsmbyes"
 msgid "是(&Y)"
 msgstr "&Ja"
 )po");
-    qputenv("LANG", "de_DE.UTF-8");
-    qunsetenv("LC_ALL");
-    qunsetenv("LC_MESSAGES");
+    const vxtest::ScopedEnv Lang("LANG", "de_DE.UTF-8");
+    const vxtest::ScopedEnv All("LC_ALL", std::nullopt);
+    const vxtest::ScopedEnv Messages("LC_MESSAGES", std::nullopt);
 
-    RequireDerivedFormResource = true;
-    Application = new TApplication;
     Application->CreateForm(frmmain);
     Application->CreateForm(dmsys); // its start-up work looks the translation up
     ServeUpdateCheck();
@@ -75,10 +77,6 @@ msgstr "&Ja"
     EXPECT_FALSE(frmmain->Widget()->isVisible()); // all before the window is first shown
 
     vxforms::SetResourceStringTranslator({});
-    delete Application;
-    Application = new TApplication;
-    frmmain = nullptr;
-    dmsys = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/forms/openurl.h"
 #include "shell/udmsys.h"
 #include "shell/ufrmmain.h"
+#include "tests/support/programglobals.h"
 #include "update/uupdate.h"
 
 #include <QAbstractButton>
@@ -101,20 +102,13 @@ private:
     QByteArray OldPath;
 };
 
-class UpdateCheckDoneTest : public ::testing::Test
+class UpdateCheckDoneTest : public vxtest::ProgramGlobalsTest
 {
 protected:
     void SetUp() override
     {
-        RequireDerivedFormResource = true;
-        Application = new TApplication;
+        ProgramGlobalsTest::SetUp();
         Application->CreateForm(frmmain);
-    }
-    void TearDown() override
-    {
-        delete Application;
-        Application = new TApplication;
-        frmmain = nullptr;
     }
     // Fires the done event as the finished check would.
     void Done(bool HasUpdate, const std::string& Message, const std::string& Version = "",

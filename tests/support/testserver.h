@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/testca.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -37,6 +39,12 @@ struct TlsIdentity
     std::string CertificateFile;
     std::string KeyFile;
 };
+
+// A server certificate of the test CA and its key: "server", "wrongname" or "selfsigned".
+inline TlsIdentity ServerIdentity(const std::string& Name = "server")
+{
+    return {TestCaFile(Name + ".pem"), TestCaFile(Name + ".key")};
+}
 
 // An HTTP test server on 127.0.0.1, plain or TLS, that answers the N-th connection with the N-th
 // reply of its script (connections beyond the script are closed without an answer) and records
@@ -107,5 +115,12 @@ private:
 // line and the body.
 std::string HttpResponse(const std::string& StatusLine, const std::vector<std::string>& Headers,
                          const std::string& Body = "");
+
+// A "200 OK" answer with Body and its length.
+inline std::string Ok(const std::string& Body)
+{
+    return HttpResponse("HTTP/1.1 200 OK", {"Content-Length: " + std::to_string(Body.size())},
+                        Body);
+}
 
 } // namespace vxtest

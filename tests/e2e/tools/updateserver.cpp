@@ -9,7 +9,6 @@
 // Prints "port P" and "ready" once it listens, "connection N" for every connection it accepts and
 // "ended N after B bytes" once it is done with connection N (B: the bytes of the answer that went
 // out); runs until it is killed.
-#include "tests/support/testca.h"
 #include "tests/support/testserver.h"
 
 #include <chrono>
@@ -38,8 +37,7 @@ int main(int argc, char* argv[])
         Port = static_cast<uint16_t>(std::stoi(Args[1]));
         Args.erase(Args.begin(), Args.begin() + 2);
     }
-    std::optional<vxtest::TlsIdentity> Tls =
-        vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")};
+    std::optional<vxtest::TlsIdentity> Tls = vxtest::ServerIdentity();
     if (!Args.empty() && Args[0] == "--plain") {
         Tls.reset();
         Args.erase(Args.begin());

@@ -2,7 +2,6 @@
 // thread's side of the hand-over served by polling.
 
 #include "platform/classes/synchronize.h"
-#include "tests/support/testca.h"
 #include "tests/support/testserver.h"
 #include "update/uupdate.h"
 
@@ -16,6 +15,7 @@
 
 using namespace std::chrono_literals;
 using vxtest::HttpResponse;
+using vxtest::Ok;
 using vxtest::ScriptedReply;
 using vxtest::TestServer;
 
@@ -67,19 +67,11 @@ TOutcome RunCheck(bool ThrowFromDoneEvent = false)
 }
 
 // A complete answer with status 200 and Body.
-std::string Ok(const std::string& Body)
-{
-    return HttpResponse("HTTP/1.1 200 OK", {"Content-Length: " + std::to_string(Body.size())},
-                        Body);
-}
-
 // Answers the one request of a check with the bytes of Reply.
 std::unique_ptr<TestServer> ServeReply(const std::string& Reply)
 {
-    return std::make_unique<TestServer>(
-        std::vector<ScriptedReply>{{Reply}},
-        vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")},
-        47443);
+    return std::make_unique<TestServer>(std::vector<ScriptedReply>{{Reply}},
+                                        vxtest::ServerIdentity(), 47443);
 }
 
 std::unique_ptr<TestServer> ServeUpdate(const std::string& Body)

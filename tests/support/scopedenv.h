@@ -4,19 +4,21 @@
 #include <optional>
 #include <string>
 
+namespace vxtest {
+
 // Sets (or, given nullopt, unsets) an environment variable of this process for one scope.
-class TScopedEnv
+class ScopedEnv
 {
 public:
-    TScopedEnv(const char* Name, const std::optional<std::string>& Value) : FName(Name)
+    ScopedEnv(const char* Name, const std::optional<std::string>& Value) : FName(Name)
     {
         if (const char* Old = std::getenv(Name))
             FOld = Old;
         Apply(Value);
     }
-    ~TScopedEnv() { Apply(FOld); }
-    TScopedEnv(const TScopedEnv&) = delete;
-    TScopedEnv& operator=(const TScopedEnv&) = delete;
+    ~ScopedEnv() { Apply(FOld); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
     void Apply(const std::optional<std::string>& Value)
@@ -30,3 +32,5 @@ private:
     std::string FName;
     std::optional<std::string> FOld;
 };
+
+} // namespace vxtest

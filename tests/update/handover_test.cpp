@@ -1,8 +1,7 @@
 // Ending the program while the update check still runs: nothing waits for it, and a hand-over
 // that arrives after the message loop has ended never runs.
 
-#include "tests/common/childprocess.h"
-#include "tests/support/testca.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/testserver.h"
 
 #include <gtest/gtest.h>
@@ -10,26 +9,24 @@
 #include <chrono>
 
 using namespace std::chrono_literals;
+using vxtest::ChildResult;
+using vxtest::RunChild;
 using vxtest::ScriptedReply;
+using vxtest::ServerIdentity;
 using vxtest::TestServer;
 
 namespace {
-
-vxtest::TlsIdentity ServerIdentity()
-{
-    return {vxtest::TestCaFile("server.pem"), vxtest::TestCaFile("server.key")};
-}
 
 TEST(Handover, AHangingCheckDoesNotDelayTheEnd)
 {
     // Accepts the connection and never answers.
     TestServer Server({ScriptedReply{"", 0ms, true}}, ServerIdentity(), 47443);
     const auto Start = std::chrono::steady_clock::now();
-    const TChildResult Result =
+    const ChildResult Result =
         RunChild(HANDOVERPROBE_PATH, {}, {"QT_QPA_PLATFORM=offscreen"}, 20000);
     const auto Elapsed = std::chrono::steady_clock::now() - Start;
-    ASSERT_TRUE(Result.Exited);
-    EXPECT_EQ(Result.ExitCode, 0);
+    ASSERT_TRUE(Result.Exited) << Result.Errors;
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Errors;
     EXPECT_EQ(Result.Output, "loop ended\n");
     EXPECT_LT(Elapsed, 10s); // the check itself would wait for the 30 s stall limit
 }
@@ -38,15 +35,11 @@ TEST(Handover, AnOutcomeArrivingAfterTheLoopHasEndedIsNeverShown)
 {
     // Answers after 300 ms, while the probe lingers after its loop has ended.
     const std::string Body = "VERSION=1.2.0\nURL=u\n";
-    TestServer Server({ScriptedReply{vxtest::HttpResponse(
-                                         "HTTP/1.1 200 OK",
-                                         {"Content-Length: " + std::to_string(Body.size())}, Body),
-                                     300ms}},
-                      ServerIdentity(), 47443);
-    const TChildResult Result =
+    TestServer Server({ScriptedReply{vxtest::Ok(Body), 300ms}}, ServerIdentity(), 47443);
+    const ChildResult Result =
         RunChild(HANDOVERPROBE_PATH, {"linger"}, {"QT_QPA_PLATFORM=offscreen"}, 20000);
-    ASSERT_TRUE(Result.Exited);
-    EXPECT_EQ(Result.ExitCode, 0);
+    ASSERT_TRUE(Result.Exited) << Result.Errors;
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Errors;
     EXPECT_EQ(Result.Output, "loop ended\n");
     EXPECT_GE(Server.ConnectionCount(), 1u); // the check did reach the server
 }

@@ -2,7 +2,6 @@
 // the update check names (https://localhost:47443/update/), trusting the test CA.
 
 #include "releaseinfo_printer.h"
-#include "tests/support/testca.h"
 #include "tests/support/testserver.h"
 #include "update/uupdate.h"
 
@@ -38,10 +37,7 @@ class UpdateServer : public TestServer
 {
 public:
     explicit UpdateServer(std::vector<ScriptedReply> Script)
-        : TestServer(std::move(Script),
-                     vxtest::TlsIdentity{vxtest::TestCaFile("server.pem"),
-                                         vxtest::TestCaFile("server.key")},
-                     UpdatePort)
+        : TestServer(std::move(Script), vxtest::ServerIdentity(), UpdatePort)
     {}
 
     // The request line of the N-th connection.
