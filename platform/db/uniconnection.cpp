@@ -80,10 +80,6 @@ void ExecUnlessBusy(sqlite3* Handle, const std::string& SQL)
         RaiseEngineError(Handle);
 }
 
-} // namespace
-
-namespace {
-
 // The connections that exist. The program can end without destroying their owners (when its
 // display has gone); the database is closed all the same.
 std::set<TUniConnection*>& LiveConnections()
