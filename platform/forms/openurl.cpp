@@ -2,6 +2,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -24,14 +25,24 @@ std::string SchemeOf(const std::string& URL)
     return Scheme;
 }
 
+// A NUL would cut the argument short of what the log shows, and the other control bytes are
+// not what the log shows either; an address never holds one.
+bool HoldsControlByte(const std::string& URL)
+{
+    return std::any_of(URL.begin(), URL.end(), [](char C) {
+        const auto Byte = static_cast<unsigned char>(C);
+        return Byte < 0x20 || Byte == 0x7F;
+    });
+}
+
 } // namespace
 
 bool OpenURL(const std::string& URL)
 {
     // The address comes from the network: only web addresses may reach the desktop's handler,
-    // never a local file or another program's scheme.
+    // never a local file or another program's scheme, and only as the log pane shows them.
     const std::string Scheme = SchemeOf(URL);
-    if (Scheme != "http" && Scheme != "https")
+    if ((Scheme != "http" && Scheme != "https") || HoldsControlByte(URL))
         return false;
     return QProcess::startDetached(QStringLiteral("xdg-open"), {QString::fromStdString(URL)});
 }

@@ -185,9 +185,11 @@ TEST_F(UpdateCheckDoneTest, WithoutTheMainWindowTheQuestionIsStillAsked)
     EXPECT_TRUE(LogLines().empty());
 }
 
-// The address comes from the network: only web addresses reach the desktop's handler.
-TEST(OpenURLTest, OnlyHttpAndHttpsAddressesAreHandedOn)
+// The address comes from the network: only web addresses reach the desktop's handler, and only
+// those that reach it as the log pane shows them.
+TEST(OpenURLTest, OnlyWebAddressesWithoutControlBytesAreHandedOn)
 {
+    using namespace std::string_literals;
     struct TCase
     {
         std::string URL;
@@ -206,6 +208,12 @@ TEST(OpenURLTest, OnlyHttpAndHttpsAddressesAreHandedOn)
         {" https://dl.test/", false},
         {"-e https://dl.test/", false},
         {"dl.test/x", false},
+        {"https://dl.test/a\0file:///etc/passwd"s, false},
+        {"https://dl.test/a\nb", false},
+        {"https://dl.test/a\tb", false},
+        {"https://dl.test/a\x1b[2Jb", false},
+        {"https://dl.test/a\x7f", false},
+        {"https://dl.test/\xe4\xb8\x8b\xe8\xbd\xbd", true},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.URL);
