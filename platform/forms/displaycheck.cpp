@@ -34,14 +34,21 @@ std::string CannotConnect()
     return "cannot connect to the display \"" + std::string(Display) + "\"";
 }
 
+// The screen that DISPLAY names (":0.1") must be one the server has: Qt aborts on any other.
+bool HasScreen(xcb_connection_t* Connection, int Screen)
+{
+    return Screen >= 0 && Screen < xcb_setup_roots_length(xcb_get_setup(Connection));
+}
+
 } // namespace
 
 DisplayCheck::DisplayCheck()
 {
     if (!QtUsesXOnly())
         return;
-    xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(Connection)) {
+    int Screen = 0;
+    xcb_connection_t* Connection = xcb_connect(nullptr, &Screen);
+    if (xcb_connection_has_error(Connection) || !HasScreen(Connection, Screen)) {
         xcb_disconnect(Connection);
         throw Exception(CannotConnect());
     }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real program started without a display to show itself on: with DISPLAY
 # unset (Qt's X platform asked for, or chosen by Qt itself) and with DISPLAY
-# naming a display that no X server runs, it ends at once with exit code 217
+# naming a display that no X server runs, or a screen that the display does
+# not have, it ends at once with exit code 217
 # and one line on its output that names the display; it does not abort (no
 # core dump) and creates no settings file and no single-instance socket.
 #
@@ -46,5 +47,11 @@ refused unset "$unset_line" QT_QPA_PLATFORM=xcb
 refused unset-qt-chooses "$unset_line" -u QT_QPA_PLATFORM
 refused empty "$unset_line" QT_QPA_PLATFORM=xcb DISPLAY=
 refused free "$name: cannot connect to the display \":$number\"" QT_QPA_PLATFORM=xcb DISPLAY=":$number"
+
+# A running X server with one screen, named with a second screen.
+e2e_start_display
+no_screen="$DISPLAY.1"
+unset DISPLAY
+refused no-screen "$name: cannot connect to the display \"$no_screen\"" QT_QPA_PLATFORM=xcb DISPLAY="$no_screen"
 
 echo "PASS"
