@@ -86,14 +86,14 @@ ask()
 {
     local run=$1 before dialog
     shift
-    before=$(connections server-newer)
+    before=$(connections "$serving")
     start_in "$run"
     dialog=$(e2e_wait_window "$question" 10) || e2e_fail "$run: no question appeared"
     [[ "$(e2e_window_name "$dialog")" == "$title" ]] ||
         e2e_fail "$run: the question is titled '$(e2e_window_name "$dialog")', expected '$title'"
     e2e_window_shown "$main" || e2e_fail "$run: the main window is not shown with the question"
-    [[ "$(connections server-newer)" == $((before + 1)) ]] ||
-        e2e_fail "$run: $(($(connections server-newer) - before)) requests, expected 1"
+    [[ "$(connections "$serving")" == $((before + 1)) ]] ||
+        e2e_fail "$run: $(($(connections "$serving") - before)) requests, expected 1"
     if [[ "$1" == close ]]; then
         e2e_close_window "$dialog"
     else
@@ -139,6 +139,7 @@ end_run page
 e2e_stop server-page
 
 # The notes hold a line separator (U+2028) and a paragraph separator (U+2029).
+serving=server-newer
 start_server server-newer 'VERSION=1.2.0\nURL=https://dl.test/get it now\nNOTES=修\xe2\x80\xa8复\xe2\x80\xa9好\n'
 
 # Yes, the default button (Return) or its access key, hands the address
@@ -175,5 +176,13 @@ code=$(e2e_wait_exit term 3) ||
 [[ "$code" == 0 ]] || e2e_fail "term: exit code $code after SIGTERM, expected 0"
 e2e_wait_no_window "$question" 3 || e2e_fail "term: the question stayed after the end"
 ! opener_called || e2e_fail "term: the opener was called with: $(cat "$opened")"
+e2e_stop server-newer
+
+# An address with a control byte is asked about but never handed on: a NUL would cut it short of
+# what the log pane shows, and the opener would get another address.
+serving=server-nul
+start_server server-nul 'VERSION=1.2.0\nURL=https://dl.test/a\x00file:///etc/passwd\n'
+ask nul Return
+expect_nothing_opened nul
 
 echo "PASS"
