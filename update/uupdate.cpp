@@ -140,8 +140,12 @@ void TCheckUpdateThread::Execute()
         // Joined as UTF-16: bytes that are not UTF-8 come out as U+FFFD.
         std::u16string Message = u"发现新版本 " + vxrtl::Utf8ToUtf16(FInfo.Version) +
                                  u"，下载地址：" + vxrtl::Utf8ToUtf16(FInfo.URL);
-        if (!FInfo.Notes.empty())
-            Message += u"（" + vxrtl::Utf8ToUtf16(FInfo.Notes) + u"）";
+        if (!FInfo.Notes.empty()) {
+            // Piece by piece: GCC 12 optimising takes a literal + a temporary for an overlap.
+            Message += u"（";
+            Message += vxrtl::Utf8ToUtf16(FInfo.Notes);
+            Message += u"）";
+        }
         FMessage = vxrtl::Utf16ToUtf8(Message);
     } else if (FInfo.Version.empty() || FInfo.URL.empty()) {
         // The fetch fills both exactly when it had release information: without it nothing was

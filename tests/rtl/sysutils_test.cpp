@@ -139,8 +139,8 @@ TEST(StrToIntDef, ReadsEveryFormAndRejectsTheRest)
         // at most 255 bytes, NULs and leading zeros included
         {std::string(254, '0') + "7", 7},
         {std::string(255, '0') + "7", Fails32},
-        {"1" + std::string(1, '\0') + std::string(253, 'x'), 1},
-        {"1" + std::string(1, '\0') + std::string(254, 'x'), Fails32},
+        {"1\0"s + std::string(253, 'x'), 1},
+        {"1\0"s + std::string(254, 'x'), Fails32},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(StrToIntDef(C.Input, Fails32), C.Expected) << "input: " << C.Input;
