@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <semaphore>
+#include <utility>
 
 // Shared by the object and its operating-system thread, so that the thread can learn that the
 // object went away before it was ever started.
@@ -13,8 +14,30 @@ struct TThread::TStartGate
     TThread* Thread = nullptr; // nullptr: the object is gone, nothing is to run
 };
 
-TThread::TThread(bool CreateSuspended, size_t StackSize) : FGate(std::make_shared<TStartGate>())
+namespace {
+
+// Set while TThread::Create makes a thread; the first TThread constructor to run takes it, so a
+// constructor nested in the derived one (another thread made there) does not see it.
+thread_local bool CreationUnderway = false;
+
+} // namespace
+
+TThread::TCreation::TCreation()
 {
+    CreationUnderway = true;
+}
+
+TThread::TCreation::~TCreation()
+{
+    CreationUnderway = false;
+}
+
+TThread::TThread(bool CreateSuspended, size_t StackSize)
+    : FGate(std::make_shared<TStartGate>()), FCreateSuspended(CreateSuspended)
+{
+    const bool ByCreate = std::exchange(CreationUnderway, false);
+    if (!CreateSuspended && !ByCreate)
+        throw EThread("A thread created not suspended must be made by TThread::Create");
     FGate->Thread = this;
     pthread_attr_t Attributes;
     pthread_attr_init(&Attributes);
@@ -28,8 +51,6 @@ TThread::TThread(bool CreateSuspended, size_t StackSize) : FGate(std::make_share
         delete ThreadsGate;
         throw EThread("Thread creation error: " + std::string(std::strerror(Error)));
     }
-    if (!CreateSuspended)
-        Start();
 }
 
 TThread::~TThread()
@@ -46,6 +67,12 @@ void TThread::Start()
         return;
     FStarted = true;
     FGate->Opened.release();
+}
+
+void TThread::AfterConstruction()
+{
+    if (!FCreateSuspended)
+        Start();
 }
 
 void TThread::Synchronize(const std::function<void()>& Method)

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int MaxLength = 1000000000;
 constexpr int MaxExpressionDepth = 1000;
+// How many instructions of the engine's virtual machine run between two looks at the clock:
+// a look costs some 20 ns, a hundred instructions far more.
+constexpr int InstructionsPerDeadlineCheck = 100;
 
 struct TStatementFinalizer
 {
@@ -79,6 +82,38 @@ void ExecUnlessBusy(sqlite3* Handle, const std::string& SQL)
     if (Result != SQLITE_OK && !IsBusyOrLocked(Result))
         RaiseEngineError(Handle);
 }
+
+// While it lives, a statement that the connection runs is stopped (as SQLITE_INTERRUPT) once
+// the deadline has passed. The engine looks only between its instructions, so one instruction
+// that takes long (a function making a value of many megabytes) runs to its end first, and so
+// does the preparation of a statement.
+class TDeadline
+{
+public:
+    TDeadline(sqlite3* Handle, std::chrono::steady_clock::duration Limit)
+        : FHandle(Handle), FEnd(std::chrono::steady_clock::now() + Limit)
+    {
+        sqlite3_progress_handler(FHandle, InstructionsPerDeadlineCheck, &TDeadline::Check, this);
+    }
+    ~TDeadline() { sqlite3_progress_handler(FHandle, 0, nullptr, nullptr); }
+    TDeadline(const TDeadline&) = delete;
+    TDeadline& operator=(const TDeadline&) = delete;
+
+    bool Passed() const { return FPassed; }
+
+private:
+    static int Check(void* Self)
+    {
+        auto* Deadline = static_cast<TDeadline*>(Self);
+        if (std::chrono::steady_clock::now() >= Deadline->FEnd)
+            Deadline->FPassed = true;
+        return Deadline->FPassed ? 1 : 0;
+    }
+
+    sqlite3* const FHandle;
+    const std::chrono::steady_clock::time_point FEnd;
+    bool FPassed = false;
+};
 
 // The connections that exist. The program can end without destroying their owners (when its
 // display has gone); the database is closed all the same.
@@ -169,7 +204,13 @@ void TUniConnection::ExecSQL(const std::string& SQL)
 {
     if (!FHandle)
         throw EUniError("The connection is not open");
-    Exec(FHandle, SQL);
+    const TDeadline Deadline(FHandle, MaxExecSQLTime);
+    if (RunStatements(FHandle, SQL) == SQLITE_OK)
+        return;
+    if (Deadline.Passed())
+        throw EUniError("The statement was stopped: it ran longer than " +
+                        std::to_string(MaxExecSQLTime.count()) + " ms");
+    RaiseEngineError(FHandle);
 }
 
 void TUniConnection::Close()

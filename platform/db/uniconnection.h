@@ -3,6 +3,7 @@
 #include "platform/classes/component.h"
 #include "platform/db/unierror.h"
 
+#include <chrono>
 #include <string>
 
 struct sqlite3;
@@ -22,7 +23,13 @@ public:
     // closed first.
     void Connect(const std::string& ConnectString);
 
-    // Runs the statements of SQL to their end on the open connection; rows are dropped.
+    // The longest one call of ExecSQL may run. The statements come from the program, but what
+    // they read (a view, say) comes from the file, which may make them run for ever.
+    static constexpr std::chrono::milliseconds MaxExecSQLTime{1000};
+
+    // Runs the statements of SQL to their end on the open connection; rows are dropped. Raises
+    // EUniError with the engine's message when a statement fails. Statements still running when
+    // MaxExecSQLTime has passed are stopped, and EUniError says so.
     void ExecSQL(const std::string& SQL);
 
     bool Connected() const { return FHandle != nullptr; }

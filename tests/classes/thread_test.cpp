@@ -50,16 +50,48 @@ private:
     bool FThrow;
 };
 
-// Serves hand-overs in this (the main) thread until the probe's thread object is gone.
-bool ServeUntilDestroyed(TProbe& Probe)
+// Serves hand-overs in this (the main) thread until a thread object says it is gone.
+bool ServeUntilDestroyed(const std::atomic<bool>& Destroyed)
 {
     const auto Deadline = std::chrono::steady_clock::now() + 10s;
-    while (!Probe.Destroyed && std::chrono::steady_clock::now() < Deadline) {
+    while (!Destroyed && std::chrono::steady_clock::now() < Deadline) {
         CheckSynchronize();
         std::this_thread::sleep_for(1ms);
     }
-    return Probe.Destroyed;
+    return Destroyed;
 }
+
+struct TBuildProbe
+{
+    std::atomic<int> Runs{0};
+    std::atomic<bool> SawItBuilt{false};
+    std::atomic<bool> Destroyed{false};
+};
+
+// Created not suspended, with a constructor body that takes its time: a thread that started
+// from the base constructor would run Execute on an object still being built.
+class TSlowlyBuiltThread : public TThread
+{
+public:
+    explicit TSlowlyBuiltThread(TBuildProbe& Probe) : TThread(false), FProbe(Probe)
+    {
+        std::this_thread::sleep_for(100ms);
+        FBuilt = true;
+        FreeOnTerminate = true;
+    }
+    ~TSlowlyBuiltThread() override { FProbe.Destroyed = true; }
+
+protected:
+    void Execute() override
+    {
+        ++FProbe.Runs;
+        FProbe.SawItBuilt = FBuilt;
+    }
+
+private:
+    TBuildProbe& FProbe;
+    bool FBuilt = false;
+};
 
 TEST(ThreadTest, NothingRunsBeforeStart)
 {
@@ -68,7 +100,7 @@ TEST(ThreadTest, NothingRunsBeforeStart)
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(CheckSynchronize());
     Thread->Start();
-    ASSERT_TRUE(ServeUntilDestroyed(Probe));
+    ASSERT_TRUE(ServeUntilDestroyed(Probe.Destroyed));
 }
 
 TEST(ThreadTest, SynchronizeRunsInTheMainThreadAndBlocksTheWorkerUntilDone)
@@ -80,7 +112,7 @@ TEST(ThreadTest, SynchronizeRunsInTheMainThreadAndBlocksTheWorkerUntilDone)
     while (!CheckSynchronize() && std::chrono::steady_clock::now() < Deadline)
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ(Probe.RanIn, std::this_thread::get_id());
-    ASSERT_TRUE(ServeUntilDestroyed(Probe));
+    ASSERT_TRUE(ServeUntilDestroyed(Probe.Destroyed));
     EXPECT_TRUE(Probe.ReachedEnd);
 }
 
@@ -89,7 +121,7 @@ TEST(ThreadTest, AnErrorOfTheHandedOverMethodEndsTheWorkerSilently)
     TProbe Probe;
     auto* Thread = new TProbeThread(Probe, true);
     Thread->Start();
-    ASSERT_TRUE(ServeUntilDestroyed(Probe));
+    ASSERT_TRUE(ServeUntilDestroyed(Probe.Destroyed));
     EXPECT_TRUE(Probe.AfterSynchronize);
     EXPECT_FALSE(Probe.ReachedEnd);
 }
@@ -101,7 +133,7 @@ TEST(ThreadTest, TheWorkerWaitsWhileTheMainThreadServesNothing)
     Thread->Start();
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(Probe.AfterSynchronize);
-    ASSERT_TRUE(ServeUntilDestroyed(Probe));
+    ASSERT_TRUE(ServeUntilDestroyed(Probe.Destroyed));
 }
 
 } // namespace
@@ -117,6 +149,33 @@ TEST(ThreadTest, AThreadDestroyedUnstartedNeverRuns)
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(CheckSynchronize());
     EXPECT_FALSE(Probe.AfterSynchronize);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ThreadTest, AThreadCreatedNotSuspendedRunsOnceOnTheCompleteObject)
+{
+    TBuildProbe Probe;
+    TThread::Create<TSlowlyBuiltThread>(Probe);
+    ASSERT_TRUE(ServeUntilDestroyed(Probe.Destroyed));
+    EXPECT_TRUE(Probe.SawItBuilt);
+    EXPECT_EQ(Probe.Runs, 1);
+}
+
+TEST(ThreadTest, AThreadCreatedNotSuspendedOtherThanByCreateIsRefused)
+{
+    TBuildProbe Probe;
+    try {
+        new TSlowlyBuiltThread(Probe);
+        ADD_FAILURE() << "a thread that nothing would start was made";
+    } catch (const EThread& Error) {
+        EXPECT_EQ(Error.Message(),
+                  "A thread created not suspended must be made by TThread::Create");
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(Probe.Runs, 0);
 }
 
 } // namespace

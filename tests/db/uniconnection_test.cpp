@@ -4,6 +4,7 @@
 #include "tests/support/childprocess.h"
 #include "tests/support/tempfolder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -110,6 +111,51 @@ TEST_F(UniConnectionTest, ExistingSettingsTableIsProbedAndFileIsLeftUnchanged)
         EXPECT_NO_THROW(Connection.ExecSQL("select * from sys_config"));
     }
     EXPECT_EQ(ReadBytes(File), Before);
+}
+
+// Each view would keep the probe running for minutes or for ever; the call ends, long before
+// the generous bound that tells a stopped statement from a hang, and leaves the file alone.
+TEST_F(UniConnectionTest, ASettingsViewThatRunsOnIsStoppedAndTheFileLeftUnchangedSlow)
+{
+    struct TCase
+    {
+        const char* Name;
+        const char* View;
+    };
+    const TCase Cases[] = {
+        {"endless rows",
+         "with recursive r(x) as (select 1 union all select x + 1 from r) select x from r"},
+        {"never a row", "with recursive r(x) as (select 1 union all select x + 1 from r) "
+                        "select x from r where x < 0"},
+        {"finite but heavy",
+         "with recursive r(x) as (select 1 union all select x + 1 from r where x < 1000) "
+         "select count(*) from r a, r b, r c"},
+    };
+    const std::string Stopped = "The statement was stopped: it ran longer than " +
+                                std::to_string(TUniConnection::MaxExecSQLTime.count()) + " ms";
+    int Number = 0;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const fs::path File = Dir / ("view" + std::to_string(++Number) + ".dat");
+        const ChildResult Made = Shell(File, std::string("create view sys_config as ") + Case.View);
+        ASSERT_EQ(Made.ExitCode, 0) << Made.Errors;
+        const std::string Before = ReadBytes(File);
+        {
+            TUniConnection Connection(nullptr);
+            Connection.Connect(ConnectStringFor(File));
+            const auto Start = std::chrono::steady_clock::now();
+            try {
+                Connection.ExecSQL("select * from sys_config");
+                ADD_FAILURE() << "the probe came to an end";
+            } catch (const EUniError& Error) {
+                EXPECT_EQ(Error.Message(), Stopped);
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - Start, std::chrono::seconds(10));
+            // The time limit belongs to the one call: the next one has its own.
+            EXPECT_NO_THROW(Connection.ExecSQL("select count(*) from sqlite_master"));
+        }
+        EXPECT_EQ(ReadBytes(File), Before);
+    }
 }
 
 TEST_F(UniConnectionTest, OthersCanReadButNotCommitUntilOwnerDestroysConnection)

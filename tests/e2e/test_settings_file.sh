@@ -7,7 +7,9 @@
 # ask a question). A second instance with such a file shows no dialog and ends
 # with 217. A database that another program holds in an exclusive transaction
 # does not stop the start: the main window shows, the update check runs, and
-# the other program's change commits intact while the program runs.
+# the other program's change commits intact while the program runs. Nor does a
+# settings table that is a view without end: the main window shows, the update
+# check runs, and the file stays as it was.
 #
 #   test_settings_file.sh TOOLS_DIR PROGRAM UPDATESERVER
 #
@@ -52,6 +54,33 @@ expect_file_unchanged()
         e2e_fail "$1: system.dat changed: $(od -c "$E2E_DIR/$1/system.dat" | head -n 3)"
     [[ "$(find "$E2E_DIR/$1" -mindepth 1 | wc -l)" == 1 ]] ||
         e2e_fail "$1: the program left files beside system.dat: $(ls -A "$E2E_DIR/$1")"
+}
+
+# start_expecting_check RUN COUNT: starts the program in the folder RUN, whose
+# system.dat must not stop the start: the main window shows without an error
+# dialog, and the update check (the COUNT-th to reach the server) ends in the
+# question about the newer release, which comes right after its log line.
+start_expecting_check()
+{
+    cd "$E2E_DIR/$1"
+    e2e_start "$1" "$program"
+    cd "$E2E_DIR"
+    e2e_wait_window "$main" 10 >/dev/null || e2e_fail "$1: the main window did not appear"
+    e2e_window_not_shown "^$dialog_title\$" || e2e_fail "$1: an error dialog is shown"
+    e2e_wait_until 10 has_connections "$2" || e2e_fail "$1: the update check did not reach the server"
+    e2e_wait_window "$question" 10 >/dev/null || e2e_fail "$1: no question about the newer release"
+}
+
+# dismiss_and_close RUN: answers the question with Escape and closes the main
+# window; the program RUN must end with exit code 0.
+dismiss_and_close()
+{
+    local code
+    e2e_keys "$(e2e_visible_windows "$question" | head -n 1)" Escape
+    e2e_wait_no_window "$question" 3 || e2e_fail "$1: Escape left the question open"
+    e2e_close_window "$(e2e_visible_windows "$main" | head -n 1)"
+    code=$(e2e_wait_exit "$1" 5) || e2e_fail "$1: closing its window did not end the program"
+    [[ "$code" == 0 ]] || e2e_fail "$1: exit code $code, expected 0"
 }
 
 # answer RUN EXPECTED_CODE KEYS...: runs the program against a text-file
@@ -110,10 +139,7 @@ e2e_running first || e2e_fail "first: the first instance ended"
 # The system's termination request while the error dialog is open ends the
 # program as closing the dialog does. The first instance goes first: answer
 # its question and close its window.
-e2e_keys "$(e2e_visible_windows "$question" | head -n 1)" Escape
-e2e_wait_no_window "$question" 3 || e2e_fail "first: Escape left the question open"
-e2e_close_window "$(e2e_visible_windows "$main" | head -n 1)"
-[[ "$(e2e_wait_exit first 5)" == 0 ]] || e2e_fail "first: closing its window did not end it with 0"
+dismiss_and_close first
 start_with_text_file term
 e2e_wait_window "^$dialog_title\$" 10 >/dev/null || e2e_fail "term: no error dialog appeared"
 kill -TERM "$(e2e_pid term)"
@@ -139,13 +165,7 @@ printf "BEGIN EXCLUSIVE;\ninsert into sys_config values('font', 'mono');\n.print
 e2e_wait_until 10 grep -qx holding "$E2E_DIR/holder.log" ||
     e2e_fail "busy: the other program did not take the database: $(cat "$E2E_DIR/holder.log")"
 
-cd "$E2E_DIR/busy"
-e2e_start busy "$program"
-cd "$E2E_DIR"
-e2e_wait_window "$main" 10 >/dev/null || e2e_fail "busy: the main window did not appear"
-e2e_window_not_shown "^$dialog_title\$" || e2e_fail "busy: an error dialog is shown"
-e2e_wait_until 10 has_connections 2 || e2e_fail "busy: the update check did not reach the server"
-e2e_wait_window "$question" 10 >/dev/null || e2e_fail "busy: no question about the newer release"
+start_expecting_check busy 2
 e2e_running busy || e2e_fail "busy: the program ended"
 
 printf 'COMMIT;\n.quit\n' >&"$holder_input"
@@ -166,14 +186,20 @@ expect_settings_intact()
 expect_settings_intact "while the program runs"
 e2e_running busy || e2e_fail "busy: the program ended with the other program's commit"
 
-e2e_keys "$(e2e_visible_windows "$question" | head -n 1)" Escape
-e2e_wait_no_window "$question" 3 || e2e_fail "busy: Escape left the question open"
-e2e_close_window "$(e2e_visible_windows "$main" | head -n 1)"
-code=$(e2e_wait_exit busy 5) || e2e_fail "busy: closing its window did not end the program"
-[[ "$code" == 0 ]] || e2e_fail "busy: exit code $code, expected 0"
+dismiss_and_close busy
 expect_settings_intact "after the program has ended"
 [[ "$(find "$E2E_DIR/busy" -mindepth 1 | wc -l)" == 1 ]] ||
     e2e_fail "busy: files were left beside system.dat: $(ls -A "$E2E_DIR/busy")"
 [[ "$(connections)" == 2 ]] || e2e_fail "busy: $(connections) update checks reached the server, expected 2"
+
+# A settings table that is a view whose rows never end: reading it would keep
+# the start busy for ever.
+mkdir "$E2E_DIR/endless"
+sqlite3 "$E2E_DIR/endless/system.dat" "create view sys_config as
+    with recursive r(x) as (select 1 union all select x + 1 from r) select x from r"
+cp -p "$E2E_DIR/endless/system.dat" "$E2E_DIR/endless.original"
+start_expecting_check endless 3
+dismiss_and_close endless
+expect_file_unchanged endless
 
 echo "PASS"
