@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,6 +45,9 @@ struct TransferState
     bool TooMuchReceived = false;
     bool OutOfMemory = false;
     bool BodyTooLarge = false;
+    bool InvalidContentLength = false;
+    // What the head of the answer (the last one, after any interim answer) says of its body.
+    std::optional<std::int64_t> ContentLength;
     HttpAnswer Answer;
     bool StoppedAfterHead = false;
     std::string ConnectFailure;
@@ -58,6 +63,19 @@ char AsciiLower(char C)
 bool EqualsNoCase(std::string_view A, std::string_view B)
 {
     return std::ranges::equal(A, B, [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
+}
+
+// A Content-Length value as RFC 9112 has it, digits only, that also fits libcurl's signed 64-bit
+// count. libcurl by itself takes "5abc", "+5" or "5, 7" as 5, and drops a longer number with no
+// more than a note, leaving the body to run to the end of the connection.
+std::optional<std::int64_t> ContentLengthValue(std::string_view Value)
+{
+    if (Value.empty() || !std::ranges::all_of(Value, [](char C) { return C >= '0' && C <= '9'; }))
+        return std::nullopt;
+    std::int64_t Length = 0;
+    if (std::from_chars(Value.data(), Value.data() + Value.size(), Length).ec != std::errc())
+        return std::nullopt; // beyond the count
+    return Length;
 }
 
 std::string ResolveIPv4(const std::string& Host)
@@ -121,7 +139,9 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
     const std::string_view Line(Data, Size * Count);
 
     if (Line.size() >= 5 && EqualsNoCase(Line.substr(0, 5), "HTTP/")) {
-        State.Answer.Location.reset(); // a new answer starts after an interim one
+        // A new answer starts after an interim one.
+        State.Answer.Location.reset();
+        State.ContentLength.reset();
         return Line.size();
     }
     if (Line == "\r\n" || Line == "\n") {
@@ -137,11 +157,24 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
         return 0;
     }
     const auto Colon = Line.find(':');
-    if (Colon != std::string_view::npos && EqualsNoCase(Line.substr(0, Colon), "location")) {
+    if (Colon == std::string_view::npos)
+        return Line.size();
+    const std::string_view Name = Line.substr(0, Colon);
+    const std::string_view Value = HeaderFieldValue(Line.substr(Colon + 1));
+    if (EqualsNoCase(Name, "content-length")) {
+        // An answer whose length is not one number has no known end (RFC 9112, 6.3): whatever
+        // body follows, nobody can tell whether it is whole.
+        const auto Length = ContentLengthValue(Value);
+        if (!Length || (State.ContentLength && *State.ContentLength != *Length)) {
+            State.InvalidContentLength = true;
+            return 0;
+        }
+        State.ContentLength = Length;
+    } else if (EqualsNoCase(Name, "location")) {
         // Any byte inside the value is kept: an address that holds a blank or a control byte is
         // refused before it is requested.
         try {
-            State.Answer.Location = std::string(HeaderFieldValue(Line.substr(Colon + 1)));
+            State.Answer.Location = std::string(Value);
         } catch (const std::bad_alloc&) {
             State.OutOfMemory = true; // no exception may cross libcurl's C frames
             return 0;
@@ -291,6 +324,8 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
         throw EHTTPClient(State.ConnectFailure);
     if (State.OutOfMemory)
         throw EHTTPClient("Out of memory while collecting the answer");
+    if (State.InvalidContentLength)
+        throw EHTTPClient("Invalid Content-Length in the answer");
     if (State.BodyTooLarge)
         throw EHTTPClient("Answer body larger than " + std::to_string(TFPHTTPClient::MaxBodySize) +
                           " bytes");
