@@ -19,6 +19,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <new>
+#include <openssl/ssl.h>
 #include <optional>
 #include <string_view>
 #include <sys/socket.h>
@@ -48,6 +49,9 @@ struct TransferState
     bool InvalidContentLength = false;
     // What the head of the answer (the last one, after any interim answer) says of its body.
     std::optional<std::int64_t> ContentLength;
+    bool TransferCoded = false;          // it has a Transfer-Encoding line
+    bool LastCodingChunked = false;      // and the last one is "chunked"
+    bool ClosingMessageReceived = false; // TLS's close_notify, on an https connection
     HttpAnswer Answer;
     bool StoppedAfterHead = false;
     std::string ConnectFailure;
@@ -133,6 +137,42 @@ int CloseOpenedSocket(void* UserData, curl_socket_t Socket)
     return close(Socket);
 }
 
+// Marks the transfer of the connection once TLS's closing message (close_notify) has arrived.
+void NoteClosingMessage(const SSL* Connection, int Where, int Alert)
+{
+    if ((Where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT || (Alert & 0xFF) != SSL_AD_CLOSE_NOTIFY)
+        return;
+    // Loaded already, since this connection runs on it: the call cannot raise.
+    const CurlFunctions& Curl = LoadCurl();
+    auto* State =
+        static_cast<TransferState*>(Curl.SslCtxGetExData(Curl.SslGetSslCtx(Connection), 0));
+    State->ClosingMessageReceived = true;
+}
+
+// libcurl 7.88 takes a TCP end without TLS's closing message for the end of the stream: the I/O
+// layer that it puts under OpenSSL does not tell OpenSSL that its input has ended, so OpenSSL
+// reports a bare end rather than its "unexpected eof" error (whatever SSL_OP_IGNORE_UNEXPECTED_EOF
+// says), and libcurl takes a bare end for the last of the body. So whether the message came is
+// watched here, on the OpenSSL context that libcurl makes for every connection.
+CURLcode WatchClosingMessage(CURL*, void* SslContext, void* UserData)
+{
+    auto* Context = static_cast<SSL_CTX*>(SslContext);
+    const CurlFunctions& Curl = *static_cast<TransferState*>(UserData)->Curl;
+    if (Curl.SslCtxSetExData(Context, 0, UserData) != 1)
+        return CURLE_OUT_OF_MEMORY;
+    Curl.SslCtxSetInfoCallback(Context, &NoteClosingMessage);
+    return CURLE_OK;
+}
+
+// Whether the answer's body ends only where the connection ends. libcurl reads a body in chunks
+// when a Transfer-Encoding line names "chunked" anywhere, and by its Content-Length only when no
+// Transfer-Encoding line came; a body is taken for framed here in no more cases than that, so that
+// one that libcurl reads to the end of the connection is never taken for a framed one.
+bool BodyRunsToTheEnd(const TransferState& State)
+{
+    return State.TransferCoded ? !State.LastCodingChunked : !State.ContentLength;
+}
+
 size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
 {
     auto& State = *static_cast<TransferState*>(UserData);
@@ -142,6 +182,8 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
         // A new answer starts after an interim one.
         State.Answer.Location.reset();
         State.ContentLength.reset();
+        State.TransferCoded = false;
+        State.LastCodingChunked = false;
         return Line.size();
     }
     if (Line == "\r\n" || Line == "\n") {
@@ -170,6 +212,9 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
             return 0;
         }
         State.ContentLength = Length;
+    } else if (EqualsNoCase(Name, "transfer-encoding")) {
+        State.TransferCoded = true;
+        State.LastCodingChunked = EqualsNoCase(Value, "chunked");
     } else if (EqualsNoCase(Name, "location")) {
         // Any byte inside the value is kept: an address that holds a blank or a control byte is
         // refused before it is requested.
@@ -311,6 +356,8 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
         SetOption(CURLOPT_CAINFO, Settings.TrustedCAFile.c_str());
         SetOption(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
+    SetOption(CURLOPT_SSL_CTX_FUNCTION, &WatchClosingMessage);
+    SetOption(CURLOPT_SSL_CTX_DATA, &State);
 
     SetOption(CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
     SetOption(CURLOPT_HEADERDATA, &State);
@@ -318,6 +365,12 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     SetOption(CURLOPT_WRITEDATA, &State);
 
     const CURLcode Result = Curl.EasyPerform(H);
+    // Over TLS only the closing message tells a body that ran to the end of the connection from
+    // one that anybody on the path cut short with a bare TCP end.
+    if (Result == CURLE_OK && Address.Secure && BodyRunsToTheEnd(State) &&
+        !State.ClosingMessageReceived)
+        throw EHTTPClient("The connection ended without TLS's closing message: the answer may "
+                          "be cut short");
     if (Result == CURLE_OK || (Result == CURLE_WRITE_ERROR && State.StoppedAfterHead))
         return std::move(State.Answer);
     if (!State.ConnectFailure.empty())

@@ -165,6 +165,64 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Bool()),
     BodyCaseName);
 
+// Over TLS, a body that runs to the end of the connection is whole only when the server ends it
+// with TLS's closing message (close_notify): a bare TCP end may come from anyone on the path
+// cutting the answer short. A body whose end its framing marks is whole once that end has
+// arrived, however the connection ends after it.
+struct TlsEndCase
+{
+    const char* Name;
+    std::string Answer;
+    bool CloseNotify; // else the server ends the TCP connection without it
+    bool Succeeds;
+    std::string Body; // when it succeeds
+};
+
+void PrintTo(const TlsEndCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class TlsEndTest : public testing::TestWithParam<TlsEndCase>
+{};
+
+TEST_P(TlsEndTest, BodyToTheEndNeedsTheClosingMessage)
+{
+    const TlsEndCase& Case = GetParam();
+    ScriptedReply Reply{Case.Answer};
+    Reply.WithoutCloseNotify = !Case.CloseNotify;
+    TestServer Server({Reply}, ServerIdentity());
+    TFPHTTPClient Client;
+    Configure(Client);
+    const std::string Address = AddressOf(Server, "/", "https", "localhost");
+
+    if (Case.Succeeds)
+        EXPECT_EQ(Client.Get(Address), Case.Body);
+    else
+        EXPECT_THROW(Client.Get(Address), EHTTPClient);
+}
+
+const std::string ReleaseToTheEnd = OkWith({"Connection: close"}, Release);
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpClientBody, TlsEndTest,
+    testing::Values(TlsEndCase{"ToTheEndClosedCleanly", ReleaseToTheEnd, true, true, Release},
+                    TlsEndCase{"ToTheEndCutOff", ReleaseToTheEnd, false, false, ""},
+                    TlsEndCase{"EmptyToTheEndCutOff", OkWith({}, ""), false, false, ""},
+                    TlsEndCase{"Http10ToTheEndCutOff", HttpResponse("HTTP/1.0 200 OK", {}, Release),
+                               false, false, ""},
+                    TlsEndCase{"ContentLengthThenCutOff", Ok(Release), false, true, Release},
+                    // A transfer coding other than chunked makes the length no end marker: the body
+                    // runs to the end of the connection.
+                    TlsEndCase{"TransferCodedLengthCutOff",
+                               OkWith({"Transfer-Encoding: identity",
+                                       "Content-Length: " + std::to_string(Release.size())},
+                                      Release),
+                               false, false, ""},
+                    TlsEndCase{"ChunkedThenCutOff", ChunkedHead + Chunk(Release) + "0\r\n\r\n",
+                               false, true, Release}),
+    [](const testing::TestParamInfo<TlsEndCase>& Info) { return Info.param.Name; });
+
 TEST(HttpClientBody, BodyOfTheLargestSizeIsCollectedWhole)
 {
     std::string Large(TFPHTTPClient::MaxBodySize, '\0');
