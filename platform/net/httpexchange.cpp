@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <new>
+#include <openssl/ssl.h>
+#include <optional>
 #include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,6 +46,12 @@ struct TransferState
     bool TooMuchReceived = false;
     bool OutOfMemory = false;
     bool BodyTooLarge = false;
+    bool InvalidContentLength = false;
+    // What the head of the answer (the last one, after any interim answer) says of its body.
+    std::optional<std::int64_t> ContentLength;
+    bool TransferCoded = false;          // it has a Transfer-Encoding line
+    bool LastCodingChunked = false;      // and the last one is "chunked"
+    bool ClosingMessageReceived = false; // TLS's close_notify, on an https connection
     HttpAnswer Answer;
     bool StoppedAfterHead = false;
     std::string ConnectFailure;
@@ -58,6 +67,19 @@ char AsciiLower(char C)
 bool EqualsNoCase(std::string_view A, std::string_view B)
 {
     return std::ranges::equal(A, B, [](char X, char Y) { return AsciiLower(X) == AsciiLower(Y); });
+}
+
+// A Content-Length value as RFC 9112 has it, digits only, that also fits libcurl's signed 64-bit
+// count. libcurl by itself takes "5abc", "+5" or "5, 7" as 5, and drops a longer number with no
+// more than a note, leaving the body to run to the end of the connection.
+std::optional<std::int64_t> ContentLengthValue(std::string_view Value)
+{
+    if (Value.empty() || !std::ranges::all_of(Value, [](char C) { return C >= '0' && C <= '9'; }))
+        return std::nullopt;
+    std::int64_t Length = 0;
+    if (std::from_chars(Value.data(), Value.data() + Value.size(), Length).ec != std::errc())
+        return std::nullopt; // beyond the count
+    return Length;
 }
 
 std::string ResolveIPv4(const std::string& Host)
@@ -115,13 +137,53 @@ int CloseOpenedSocket(void* UserData, curl_socket_t Socket)
     return close(Socket);
 }
 
+// Marks the transfer of the connection once TLS's closing message (close_notify) has arrived.
+void NoteClosingMessage(const SSL* Connection, int Where, int Alert)
+{
+    if ((Where & SSL_CB_READ_ALERT) != SSL_CB_READ_ALERT || (Alert & 0xFF) != SSL_AD_CLOSE_NOTIFY)
+        return;
+    // Loaded already, since this connection runs on it: the call cannot raise.
+    const CurlFunctions& Curl = LoadCurl();
+    auto* State =
+        static_cast<TransferState*>(Curl.SslCtxGetExData(Curl.SslGetSslCtx(Connection), 0));
+    State->ClosingMessageReceived = true;
+}
+
+// libcurl 7.88 takes a TCP end without TLS's closing message for the end of the stream: the I/O
+// layer that it puts under OpenSSL does not tell OpenSSL that its input has ended, so OpenSSL
+// reports a bare end rather than its "unexpected eof" error (whatever SSL_OP_IGNORE_UNEXPECTED_EOF
+// says), and libcurl takes a bare end for the last of the body. So whether the message came is
+// watched here, on the OpenSSL context that libcurl makes for every connection.
+CURLcode WatchClosingMessage(CURL*, void* SslContext, void* UserData)
+{
+    auto* Context = static_cast<SSL_CTX*>(SslContext);
+    const CurlFunctions& Curl = *static_cast<TransferState*>(UserData)->Curl;
+    if (Curl.SslCtxSetExData(Context, 0, UserData) != 1)
+        return CURLE_OUT_OF_MEMORY;
+    Curl.SslCtxSetInfoCallback(Context, &NoteClosingMessage);
+    return CURLE_OK;
+}
+
+// Whether the answer's body ends only where the connection ends. libcurl reads a body in chunks
+// when a Transfer-Encoding line names "chunked" anywhere, and by its Content-Length only when no
+// Transfer-Encoding line came; a body is taken for framed here in no more cases than that, so that
+// one that libcurl reads to the end of the connection is never taken for a framed one.
+bool BodyRunsToTheEnd(const TransferState& State)
+{
+    return State.TransferCoded ? !State.LastCodingChunked : !State.ContentLength;
+}
+
 size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
 {
     auto& State = *static_cast<TransferState*>(UserData);
     const std::string_view Line(Data, Size * Count);
 
     if (Line.size() >= 5 && EqualsNoCase(Line.substr(0, 5), "HTTP/")) {
-        State.Answer.Location.reset(); // a new answer starts after an interim one
+        // A new answer starts after an interim one.
+        State.Answer.Location.reset();
+        State.ContentLength.reset();
+        State.TransferCoded = false;
+        State.LastCodingChunked = false;
         return Line.size();
     }
     if (Line == "\r\n" || Line == "\n") {
@@ -137,11 +199,27 @@ size_t CollectHeaderLine(char* Data, size_t Size, size_t Count, void* UserData)
         return 0;
     }
     const auto Colon = Line.find(':');
-    if (Colon != std::string_view::npos && EqualsNoCase(Line.substr(0, Colon), "location")) {
+    if (Colon == std::string_view::npos)
+        return Line.size();
+    const std::string_view Name = Line.substr(0, Colon);
+    const std::string_view Value = HeaderFieldValue(Line.substr(Colon + 1));
+    if (EqualsNoCase(Name, "content-length")) {
+        // An answer whose length is not one number has no known end (RFC 9112, 6.3): whatever
+        // body follows, nobody can tell whether it is whole.
+        const auto Length = ContentLengthValue(Value);
+        if (!Length || (State.ContentLength && *State.ContentLength != *Length)) {
+            State.InvalidContentLength = true;
+            return 0;
+        }
+        State.ContentLength = Length;
+    } else if (EqualsNoCase(Name, "transfer-encoding")) {
+        State.TransferCoded = true;
+        State.LastCodingChunked = EqualsNoCase(Value, "chunked");
+    } else if (EqualsNoCase(Name, "location")) {
         // Any byte inside the value is kept: an address that holds a blank or a control byte is
         // refused before it is requested.
         try {
-            State.Answer.Location = std::string(HeaderFieldValue(Line.substr(Colon + 1)));
+            State.Answer.Location = std::string(Value);
         } catch (const std::bad_alloc&) {
             State.OutOfMemory = true; // no exception may cross libcurl's C frames
             return 0;
@@ -278,6 +356,8 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
         SetOption(CURLOPT_CAINFO, Settings.TrustedCAFile.c_str());
         SetOption(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     }
+    SetOption(CURLOPT_SSL_CTX_FUNCTION, &WatchClosingMessage);
+    SetOption(CURLOPT_SSL_CTX_DATA, &State);
 
     SetOption(CURLOPT_HEADERFUNCTION, &CollectHeaderLine);
     SetOption(CURLOPT_HEADERDATA, &State);
@@ -285,12 +365,20 @@ HttpAnswer PerformHttpGet(const HttpAddress& Address, const HttpExchangeSettings
     SetOption(CURLOPT_WRITEDATA, &State);
 
     const CURLcode Result = Curl.EasyPerform(H);
+    // Over TLS only the closing message tells a body that ran to the end of the connection from
+    // one that anybody on the path cut short with a bare TCP end.
+    if (Result == CURLE_OK && Address.Secure && BodyRunsToTheEnd(State) &&
+        !State.ClosingMessageReceived)
+        throw EHTTPClient("The connection ended without TLS's closing message: the answer may "
+                          "be cut short");
     if (Result == CURLE_OK || (Result == CURLE_WRITE_ERROR && State.StoppedAfterHead))
         return std::move(State.Answer);
     if (!State.ConnectFailure.empty())
         throw EHTTPClient(State.ConnectFailure);
     if (State.OutOfMemory)
         throw EHTTPClient("Out of memory while collecting the answer");
+    if (State.InvalidContentLength)
+        throw EHTTPClient("Invalid Content-Length in the answer");
     if (State.BodyTooLarge)
         throw EHTTPClient("Answer body larger than " + std::to_string(TFPHTTPClient::MaxBodySize) +
                           " bytes");

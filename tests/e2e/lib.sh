@@ -516,6 +516,16 @@ e2e_log_text()
     xclip -o -selection clipboard -t UTF8_STRING
 }
 
+# e2e_expect_log RUN LINE: the log pane of the running program's main window
+# holds LINE alone.
+e2e_expect_log()
+{
+    local text
+    text=$(e2e_log_text "$(e2e_visible_windows "$main" | head -n 1)") ||
+        e2e_fail "$1: nothing could be copied from the log pane"
+    [[ "$text" == "$2" ]] || e2e_fail "$1: the log pane reads '$text', expected the one line '$2'"
+}
+
 # e2e_window_name WINDOW: prints the title of WINDOW (UTF-8).
 e2e_window_name()
 {

@@ -5,7 +5,12 @@
 #   the connection, stays small, and still ends normally;
 # - a redirect whose target holds CR or a blank: no connection is made to the
 #   host it names (a clean redirect to the same host is followed);
-# - a redirect from https to plain http: the http listener sees no connection.
+# - a redirect from https to plain http: the http listener sees no connection;
+# - a release text that runs to the end of the connection, ended without TLS's
+#   closing message (close_notify), as if cut on the way: the check fails and
+#   asks nothing; the same text ended with the closing message asks the
+#   question;
+# - a Content-Length beyond any 64-bit count: the check fails.
 #
 #   test_update_hostile.sh TOOLS_DIR PROGRAM UPDATESERVER
 #
@@ -142,6 +147,48 @@ for run in cr blank downgrade; do
     end_run "$run"
     e2e_stop "server-$run"
 done
+
+# answer RUN [--no-close-notify] BYTES: the update server answers with BYTES
+# (as printf's %b writes them), then ends the connection with TLS's closing
+# message or, with --no-close-notify, with a bare TCP end; the program starts,
+# and once the server is done with the connection, the check has its answer.
+answer()
+{
+    local run=$1 flags=()
+    shift
+    if [[ "$1" == --no-close-notify ]]; then
+        flags=("$1")
+        shift
+    fi
+    printf '%b' "$1" >"$E2E_DIR/$run.http"
+    e2e_start_update_server "server-$run" "$server" "${flags[@]}" raw "$E2E_DIR/$run.http"
+    start_in "$run"
+    e2e_wait_until 10 ended "server-$run" 1 || e2e_fail "$run: the answer was not taken"
+    sleep 1
+}
+
+release='VERSION=9.9.9\nURL=https://example.org/dl'
+question='^发现新版本 9\.9\.9$'
+to_the_end="HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n$release"
+
+for run in cut overflow; do
+    case $run in
+    cut) answer cut --no-close-notify "$to_the_end" ;;
+    overflow) answer overflow "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n$release" ;;
+    esac
+    e2e_window_not_shown "$question" || e2e_fail "$run: the release text was taken: a question came"
+    e2e_expect_log "$run" '更新检查：未能获取版本信息'
+    end_run "$run"
+    e2e_stop "server-$run"
+done
+
+# The same release text, ended with the closing message, is taken.
+answer closed "$to_the_end"
+dialog=$(e2e_wait_window "$question" 10) || e2e_fail "closed: no question came"
+e2e_keys "$dialog" Escape
+e2e_wait_no_window "$question" 3 || e2e_fail "closed: the question stayed open after Escape"
+end_run closed
+e2e_stop server-closed
 
 # The http listener does count connections: its 0 above is meaningful.
 exec {probe}<>"/dev/tcp/127.0.0.1/$plain_port"

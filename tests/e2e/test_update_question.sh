@@ -66,15 +66,6 @@ end_run()
     e2e_end_by_closing "$1" "$(e2e_visible_windows "$main" | head -n 1)" "$class"
 }
 
-# expect_log RUN LINE: the log pane of the running program holds LINE alone.
-expect_log()
-{
-    local text
-    text=$(e2e_log_text "$(e2e_visible_windows "$main" | head -n 1)") ||
-        e2e_fail "$1: nothing could be copied from the log pane"
-    [[ "$text" == "$2" ]] || e2e_fail "$1: the log pane reads '$text', expected the one line '$2'"
-}
-
 opener_called()
 {
     [[ -s "$opened" ]]
@@ -122,7 +113,7 @@ e2e_window_shown "$main" || e2e_fail "same: the main window is not shown"
 [[ "$(e2e_mapped_count maps)" == 1 ]] ||
     e2e_fail "same: $(e2e_mapped_count maps) windows shown, expected only the main window"
 [[ "$(connections server-same)" == 1 ]] || e2e_fail "same: $(connections server-same) requests, expected 1"
-expect_log same '更新检查：当前已是最新版本 0.1.0'
+e2e_expect_log same '更新检查：当前已是最新版本 0.1.0'
 end_run same
 ! opener_called || e2e_fail "same: the opener was called"
 e2e_stop server-same
@@ -133,7 +124,7 @@ start_in page
 e2e_wait_until 10 has_connections server-page 1 || e2e_fail "page: no request reached the server"
 sleep 2
 e2e_window_not_shown "$question" || e2e_fail "page: a question came"
-expect_log page '更新检查：未能获取版本信息'
+e2e_expect_log page '更新检查：未能获取版本信息'
 end_run page
 ! opener_called || e2e_fail "page: the opener was called"
 e2e_stop server-page
@@ -158,7 +149,7 @@ done
 
 # No, Escape and the close box open nothing.
 ask no alt+n
-expect_log no '更新检查：发现新版本 1.2.0，下载地址：https://dl.test/get it now（修 复 好）'
+e2e_expect_log no '更新检查：发现新版本 1.2.0，下载地址：https://dl.test/get it now（修 复 好）'
 expect_nothing_opened no
 ask escape Escape
 expect_nothing_opened escape

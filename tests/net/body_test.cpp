@@ -59,7 +59,20 @@ TEST_P(BodyTest, IsReadAsItsFramingSays)
         EXPECT_THROW(Client.Get(Address), EHTTPClient);
 }
 
+std::string BodyCaseName(const testing::TestParamInfo<std::tuple<BodyCase, bool>>& Info)
+{
+    return std::string(std::get<0>(Info.param).Name) +
+           (std::get<1>(Info.param) ? "OverTls" : "OverTcp");
+}
+
 const std::string ChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+const std::string Release = "VERSION=9.9.9\nURL=https://example.org/dl";
+
+// A 200 answer with the given header lines and body.
+std::string OkWith(const std::vector<std::string>& Headers, const std::string& Body)
+{
+    return HttpResponse("HTTP/1.1 200 OK", Headers, Body);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Framings, BodyTest,
@@ -118,10 +131,97 @@ INSTANTIATE_TEST_SUITE_P(
             BodyCase{"ChunkedOverTheCap", ChunkedHead + Chunk(AtTheCap) + Chunk("!") + "0\r\n\r\n",
                      false, ""}),
         testing::Bool()),
-    [](const testing::TestParamInfo<std::tuple<BodyCase, bool>>& Info) {
-        return std::string(std::get<0>(Info.param).Name) +
-               (std::get<1>(Info.param) ? "OverTls" : "OverTcp");
-    });
+    BodyCaseName);
+
+// A Content-Length that is not one number the client can hold leaves the answer without a known
+// end: the request fails, whatever else the head says about the body.
+INSTANTIATE_TEST_SUITE_P(
+    ContentLengths, BodyTest,
+    testing::Combine(
+        testing::Values(
+            // The largest count the client holds: the short body is cut short.
+            BodyCase{"Largest", OkWith({"Content-Length: 9223372036854775807"}, Release), false,
+                     ""},
+            BodyCase{"OneBeyondLargest", OkWith({"Content-Length: 9223372036854775808"}, Release),
+                     false, ""},
+            BodyCase{"FarBeyondLargest",
+                     OkWith({"Content-Length: 99999999999999999999999"}, Release), false, ""},
+            BodyCase{"Negative", OkWith({"Content-Length: -1"}, Release), false, ""},
+            BodyCase{"NotANumber", OkWith({"Content-Length: five"}, Release), false, ""},
+            BodyCase{"Empty", OkWith({"Content-Length:"}, Release), false, ""},
+            BodyCase{"DigitsThenMore", OkWith({"Content-Length: 5abc"}, "hello"), false, ""},
+            BodyCase{"PlusSign", OkWith({"Content-Length: +5"}, "hello"), false, ""},
+            BodyCase{"List", OkWith({"Content-Length: 5, 5"}, "hello"), false, ""},
+            BodyCase{"TwoDifferent",
+                     OkWith({"Content-Length: 5", "Content-Length: 7"}, "hello, world"), false, ""},
+            BodyCase{"OneBeyondLargestBesideChunked",
+                     OkWith({"Transfer-Encoding: chunked", "Content-Length: 9223372036854775808"},
+                            Chunk(Release) + "0\r\n\r\n"),
+                     false, ""},
+            BodyCase{"TwoEqual", OkWith({"Content-Length: 5", "content-length: 5"}, "hello"), true,
+                     "hello"},
+            BodyCase{"LeadingZeros", OkWith({"Content-Length: 0005"}, "hello"), true, "hello"},
+            BodyCase{"BlanksAround", OkWith({"Content-Length: \t 5 \t"}, "hello"), true, "hello"}),
+        testing::Bool()),
+    BodyCaseName);
+
+// Over TLS, a body that runs to the end of the connection is whole only when the server ends it
+// with TLS's closing message (close_notify): a bare TCP end may come from anyone on the path
+// cutting the answer short. A body whose end its framing marks is whole once that end has
+// arrived, however the connection ends after it.
+struct TlsEndCase
+{
+    const char* Name;
+    std::string Answer;
+    bool CloseNotify; // else the server ends the TCP connection without it
+    bool Succeeds;
+    std::string Body; // when it succeeds
+};
+
+void PrintTo(const TlsEndCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class TlsEndTest : public testing::TestWithParam<TlsEndCase>
+{};
+
+TEST_P(TlsEndTest, BodyToTheEndNeedsTheClosingMessage)
+{
+    const TlsEndCase& Case = GetParam();
+    ScriptedReply Reply{Case.Answer};
+    Reply.WithoutCloseNotify = !Case.CloseNotify;
+    TestServer Server({Reply}, ServerIdentity());
+    TFPHTTPClient Client;
+    Configure(Client);
+    const std::string Address = AddressOf(Server, "/", "https", "localhost");
+
+    if (Case.Succeeds)
+        EXPECT_EQ(Client.Get(Address), Case.Body);
+    else
+        EXPECT_THROW(Client.Get(Address), EHTTPClient);
+}
+
+const std::string ReleaseToTheEnd = OkWith({"Connection: close"}, Release);
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpClientBody, TlsEndTest,
+    testing::Values(TlsEndCase{"ToTheEndClosedCleanly", ReleaseToTheEnd, true, true, Release},
+                    TlsEndCase{"ToTheEndCutOff", ReleaseToTheEnd, false, false, ""},
+                    TlsEndCase{"EmptyToTheEndCutOff", OkWith({}, ""), false, false, ""},
+                    TlsEndCase{"Http10ToTheEndCutOff", HttpResponse("HTTP/1.0 200 OK", {}, Release),
+                               false, false, ""},
+                    TlsEndCase{"ContentLengthThenCutOff", Ok(Release), false, true, Release},
+                    // A transfer coding other than chunked makes the length no end marker: the body
+                    // runs to the end of the connection.
+                    TlsEndCase{"TransferCodedLengthCutOff",
+                               OkWith({"Transfer-Encoding: identity",
+                                       "Content-Length: " + std::to_string(Release.size())},
+                                      Release),
+                               false, false, ""},
+                    TlsEndCase{"ChunkedThenCutOff", ChunkedHead + Chunk(Release) + "0\r\n\r\n",
+                               false, true, Release}),
+    [](const testing::TestParamInfo<TlsEndCase>& Info) { return Info.param.Name; });
 
 TEST(HttpClientBody, BodyOfTheLargestSizeIsCollectedWhole)
 {

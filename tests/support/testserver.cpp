@@ -135,11 +135,11 @@ public:
         return true;
     }
 
-    // Ends the stream cleanly (TLS close_notify, then FIN) and waits briefly for the client to
-    // close too, so that nothing already sent is lost to a reset.
-    void Finish()
+    // Ends the stream (TLS close_notify when CloseNotify is set, then FIN) and waits briefly for
+    // the client to close too, so that nothing already sent is lost to a reset.
+    void Finish(bool CloseNotify = true)
     {
-        if (FSsl != nullptr)
+        if (FSsl != nullptr && CloseNotify)
             SSL_shutdown(FSsl);
         shutdown(FSocket, SHUT_WR);
         char Scratch[4096];
@@ -370,7 +370,7 @@ void TestServer::Serve(int Socket, std::size_t Index)
     if (Reply.KeepOpen)
         Peer.Linger();
     else
-        Peer.Finish();
+        Peer.Finish(!Reply.WithoutCloseNotify);
 }
 
 UnansweredPort::UnansweredPort()

@@ -24,6 +24,8 @@ struct ScriptedReply
                                           // pause before each
     std::string Endless{}; // when set, sent again and again after Bytes until the client leaves
                            // or the server stops
+    bool WithoutCloseNotify = false; // over TLS: the connection closes with a bare TCP end, as
+                                     // if cut on the way, without TLS's closing message
 };
 
 // What became of one accepted connection so far.

@@ -1,11 +1,15 @@
 // A stand-in update server on localhost with the test CA's certificate.
-//   updateserver [--port N] [--plain] serve FILE   answers every request with FILE's contents
-//                                                  (status 200)
-//   updateserver [--port N] [--plain] raw FILE     answers every request with FILE's bytes as
-//                                                  they are: status line, headers and body
-//   updateserver [--port N] [--plain] endless      answers with a chunked body that never ends
-//   updateserver [--port N] [--plain] hang         accepts every connection and never answers
+//   updateserver [--port N] [--plain] [--no-close-notify] serve FILE
+//       answers every request with FILE's contents (status 200)
+//   updateserver [--port N] [--plain] [--no-close-notify] raw FILE
+//       answers every request with FILE's bytes as they are: status line, headers and body
+//   updateserver [--port N] [--plain] endless
+//       answers with a chunked body that never ends
+//   updateserver [--port N] [--plain] hang
+//       accepts every connection and never answers
 // The port is 47443 unless given; 0 takes a free one. --plain serves http instead of https.
+// --no-close-notify ends each TLS connection after its answer with a bare TCP end, without TLS's
+// closing message, as if it was cut on the way.
 // Prints "port P" and "ready" once it listens, "connection N" for every connection it accepts and
 // "ended N after B bytes" once it is done with connection N (B: the bytes of the answer that went
 // out); runs until it is killed.
@@ -43,6 +47,10 @@ int main(int argc, char* argv[])
         Args.erase(Args.begin());
     }
     vxtest::ScriptedReply Reply;
+    if (!Args.empty() && Args[0] == "--no-close-notify") {
+        Reply.WithoutCloseNotify = true;
+        Args.erase(Args.begin());
+    }
     if (Args.size() == 2 && Args[0] == "serve") {
         const std::string Body = ReadFile(Args[1]);
         Reply.Bytes = vxtest::HttpResponse(
@@ -55,8 +63,8 @@ int main(int argc, char* argv[])
     } else if (Args.size() == 1 && Args[0] == "hang") {
         Reply.KeepOpen = true;
     } else {
-        std::cerr << "usage: updateserver [--port N] [--plain] serve FILE | raw FILE | endless | "
-                     "hang\n";
+        std::cerr << "usage: updateserver [--port N] [--plain] [--no-close-notify] serve FILE | "
+                     "raw FILE | endless | hang\n";
         return 2;
     }
     // Every start of the program makes one request; a few hundred cover any test run.
