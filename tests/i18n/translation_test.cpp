@@ -2,6 +2,7 @@
 #include "platform/i18n/translation.h"
 #include "tests/support/tempfolder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,7 @@ TEST_F(BrokenFileTest, MoFilesWithBadHeadersOrTablesGiveNothing)
 }
 
 // A translation file of each kind, and how it grows to a given size and stays valid: a PO file
-// by a comment line at its end, an MO file by bytes after its last string.
+// by comment lines at its end, an MO file by bytes after its last string.
 struct TFormat
 {
     const char* Extension;
@@ -188,9 +189,16 @@ struct TFormat
     std::string (*Grown)(const std::string& Sample, size_t Size);
 };
 
+// Lines of a common length: libgettextpo grows its buffer for a line in small steps, which takes
+// minutes for a line of megabytes where realloc has to copy, as under AddressSanitizer.
 std::string PoGrown(const std::string& Sample, size_t Size)
 {
-    return Sample + "#" + std::string(Size - Sample.size() - 2, 'x') + "\n";
+    std::string Text = Sample;
+    while (Text.size() < Size) {
+        const size_t Line = std::min<size_t>(80, Size - Text.size());
+        Text += Line == 1 ? "\n" : "#" + std::string(Line - 2, 'x') + "\n";
+    }
+    return Text;
 }
 
 std::string MoGrown(const std::string& Sample, size_t Size)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -114,7 +115,7 @@ struct TPlaced
 };
 
 // A translation file of the given kind below the test program's folder, removed again with
-// the object; its text is the program's or the dialog buttons', by its name, grown by a comment
+// the object; its text is the program's or the dialog buttons', by its name, grown by comments
 // to the size its kind asks for.
 class TPlacedFile
 {
@@ -153,9 +154,15 @@ public:
     TPlacedFile& operator=(const TPlacedFile&) = delete;
 
 private:
-    static std::string Grown(const std::string& Text, size_t Size)
+    // Comment lines of a common length, as a long line takes libgettextpo minutes under
+    // AddressSanitizer.
+    static std::string Grown(std::string Text, size_t Size)
     {
-        return Text + "#" + std::string(Size - Text.size() - 2, 'x') + "\n";
+        while (Text.size() < Size) {
+            const size_t Line = std::min<size_t>(80, Size - Text.size());
+            Text += Line == 1 ? "\n" : "#" + std::string(Line - 2, 'x') + "\n";
+        }
+        return Text;
     }
     void Write(const std::string& Text) const { std::ofstream(FPath, std::ios::binary) << Text; }
 
