@@ -17,9 +17,13 @@ namespace vxi18n {
 //   group 5   D/Base.pot, D/locale/Base.pot, D/languages/Base.pot in the ".po" round;
 //             D/Base.mo, D/locale/Base.mo, D/languages/Base.mo in the ".mo" round
 //
+// The names are joined with "/" as they stand, so an absolute language names a place below D
+// ("/tmp/x" gives D//tmp/x/Base.E, which the system reads as D/tmp/x/Base.E), while a
+// language holding ".." leads wherever the system resolves it.
+//
 // PreferredFolder, when given, is the folder in which a companion file was found (the
 // program's own translation, when the library's texts are looked up). Within each group the
-// place in that folder, if the group has one, is tried before the group's other places; the
+// place whose file lies in that folder, if the group has one, is tried before the others; the
 // other places keep their order. A preferred folder thus never adds a place and never lets a
 // file without the language outrank one with it: it only settles, among files of the same
 // kind, that the one beside the companion file wins.

@@ -34,6 +34,10 @@ TEST(LanguageTest, FromCommandLine)
         {{}, ""},
         // The argument after "-l" is examined in its own right as well.
         {{"-l", "--lang=fr"}, "fr"},
+        // A language is taken as it stands, also one that looks like a path; the look-up joins
+        // it to the executable's folder as a string.
+        {{"--lang=/tmp/x"}, "/tmp/x"},
+        {{"-l", "../x"}, "../x"},
     };
     for (const TCommandLineCase& Case : Cases) {
         std::string Trace;
@@ -80,6 +84,9 @@ TEST(SystemLanguageTest, FromLocaleEnvironment)
         {Unset, Unset, "de", "de"},
         {Unset, Unset, "en_GB.ISO-8859-1", "en_GB"},
         {Unset, Unset, "_DE", "en_US"},
+        // Taken as it stands, also when it looks like a path.
+        {"/tmp/x", Unset, Unset, "/tmp/x"},
+        {Unset, Unset, "/tmp/x.UTF-8", "/tmp/x"},
     };
     for (const TLocaleCase& Case : Cases) {
         const vxtest::ScopedEnv All("LC_ALL", Case.All);

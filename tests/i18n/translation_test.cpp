@@ -1,11 +1,15 @@
+#include "platform/i18n/filebytes.h"
 #include "platform/i18n/translation.h"
 #include "tests/support/tempfolder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -174,6 +178,110 @@ TEST_F(BrokenFileTest, MoFilesWithBadHeadersOrTablesGiveNothing)
     }
     // The unpatched image loads, so each failure above comes from its patch.
     EXPECT_TRUE(LoadBytes("patched.mo", Whole));
+}
+
+// A translation file of each kind, and how it grows to a given size and stays valid: a PO file
+// by comment lines at its end, an MO file by bytes after its last string.
+struct TFormat
+{
+    const char* Extension;
+    std::string Sample;
+    std::string (*Grown)(const std::string& Sample, size_t Size);
+};
+
+// Lines of a common length: libgettextpo grows its buffer for a line in small steps, which takes
+// minutes for a line of megabytes where realloc has to copy, as under AddressSanitizer.
+std::string PoGrown(const std::string& Sample, size_t Size)
+{
+    std::string Text = Sample;
+    while (Text.size() < Size) {
+        const size_t Line = std::min<size_t>(80, Size - Text.size());
+        Text += Line == 1 ? "\n" : "#" + std::string(Line - 2, 'x') + "\n";
+    }
+    return Text;
+}
+
+std::string MoGrown(const std::string& Sample, size_t Size)
+{
+    return Sample + std::string(Size - Sample.size(), '\0');
+}
+
+struct TKindCase
+{
+    const char* What;
+    // Makes the file to be read at Path from the valid Sample of its format.
+    std::function<void(const fs::path& Path, const TFormat& Format)> Make;
+    bool Read;
+};
+
+// Only a regular file (also one a symbolic link names) of at most MaxTranslationFileSize bytes
+// is read; anything else gives nothing, at once: opening a FIFO waited for a writer for good,
+// and /dev/zero was read until memory ran out.
+TEST_F(BrokenFileTest, OnlyRegularFilesUpToTheLimitAreRead)
+{
+    const fs::path Elsewhere = Dir / "elsewhere";
+    const TKindCase Cases[] = {
+        {"regular file",
+         [](const fs::path& Path, const TFormat& Format) { WriteBytes(Path, Format.Sample); },
+         true},
+        {"symbolic link to a regular file",
+         [&](const fs::path& Path, const TFormat& Format) {
+             WriteBytes(Elsewhere, Format.Sample);
+             fs::create_symlink(Elsewhere, Path);
+         },
+         true},
+        {"file of exactly the limit",
+         [](const fs::path& Path, const TFormat& Format) {
+             WriteBytes(Path, Format.Grown(Format.Sample, vxi18n::MaxTranslationFileSize));
+         },
+         true},
+        {"file one byte over the limit",
+         [](const fs::path& Path, const TFormat& Format) {
+             WriteBytes(Path, Format.Grown(Format.Sample, vxi18n::MaxTranslationFileSize + 1));
+         },
+         false},
+        {"sparse file of 1 GiB",
+         [](const fs::path& Path, const TFormat& Format) {
+             WriteBytes(Path, Format.Sample);
+             fs::resize_file(Path, 1 << 30);
+         },
+         false},
+        {"FIFO",
+         [](const fs::path& Path, const TFormat&) { ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0); },
+         false},
+        {"symbolic link to a FIFO",
+         [&](const fs::path& Path, const TFormat&) {
+             ASSERT_EQ(mkfifo(Elsewhere.c_str(), 0600), 0);
+             fs::create_symlink(Elsewhere, Path);
+         },
+         false},
+        {"symbolic link to /dev/zero",
+         [](const fs::path& Path, const TFormat&) { fs::create_symlink("/dev/zero", Path); },
+         false},
+    };
+    const TFormat Formats[] = {{".po", ReadBytes(SAMPLE_PO), PoGrown},
+                               {".mo", ReadBytes(SAMPLE_MO_LITTLE), MoGrown}};
+    for (const TFormat& Format : Formats) {
+        for (const TKindCase& Case : Cases) {
+            SCOPED_TRACE(std::string(Case.What) + ", " + Format.Extension);
+            fs::remove(Elsewhere);
+            const fs::path Path = Dir / (std::string("vantorix.xx") + Format.Extension);
+            fs::remove(Path);
+            Case.Make(Path, Format);
+
+            const std::optional<std::string> Bytes = vxi18n::ReadFileBytes(Path.string());
+            EXPECT_EQ(Bytes.has_value(), Case.Read);
+            if (Bytes) {
+                EXPECT_EQ(*Bytes, ReadBytes(Path));
+            }
+            const std::optional<vxi18n::Translation> Translation =
+                vxi18n::Translation::Load(Path.string());
+            EXPECT_EQ(Translation.has_value(), Case.Read);
+            if (Translation) {
+                EXPECT_EQ(Translation->Translate("tfrmmain.tslist.caption", "list"), "Liste");
+            }
+        }
+    }
 }
 
 using PoTextTest = BrokenFileTest;

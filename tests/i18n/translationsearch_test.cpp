@@ -2,9 +2,11 @@
 #include "platform/i18n/translationsearch.h"
 #include "tests/support/tempfolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -38,10 +40,11 @@ std::vector<std::string> Places(const std::string& E)
 class TranslationSearchTest : public ::testing::Test
 {
 protected:
-    void MakeFile(const std::string& Relative)
+    void MakeFile(const std::string& Relative) { MakeFileAt(D / Relative); }
+    static void MakeFileAt(const fs::path& Path)
     {
-        fs::create_directories((D / Relative).parent_path());
-        std::ofstream(D / Relative) << "";
+        fs::create_directories(Path.parent_path());
+        std::ofstream(Path) << "";
     }
     std::string Find(const std::string& Base = "vantorix", const std::string& Preferred = "")
     {
@@ -155,6 +158,107 @@ TEST_F(TranslationSearchTest, PreferredFolderIsTriedFirstWithinEachGroup)
             MakeFile(File);
         const std::string Preferred = Case.Preferred.empty() ? "" : At(Case.Preferred);
         EXPECT_EQ(Find("lclstrconsts", Preferred), Case.Found.empty() ? "" : At(Case.Found));
+    }
+}
+
+// A folder outside D whose path holds none of "_", "." and "@", so that "<folder>/de_AT" is a
+// language with the code "<folder>/de".
+class TOutsideFolder
+{
+public:
+    TOutsideFolder()
+    {
+        std::string Template = (fs::temp_directory_path() / "vxoutsideXXXXXX").string();
+        if (Template.find_first_of("_.@") != std::string::npos || !mkdtemp(Template.data()))
+            throw std::runtime_error("no folder outside for " + Template);
+        FPath = Template;
+    }
+    ~TOutsideFolder()
+    {
+        std::error_code Ignored;
+        fs::remove_all(FPath, Ignored);
+    }
+    TOutsideFolder(const TOutsideFolder&) = delete;
+    TOutsideFolder& operator=(const TOutsideFolder&) = delete;
+
+    const std::string& Path() const { return FPath; }
+
+private:
+    std::string FPath;
+};
+
+struct TAbsoluteCase
+{
+    std::string Inside;  // appended to D
+    std::string Outside; // where a join that drops D before an absolute name led; "" for none
+};
+
+// An absolute language ("/tmp/x" from LANG, LC_ALL or --lang) still names places below D:
+// D, the folders and the language are joined as strings, so "D" + "/" + "/tmp/x" + "/..."
+// stays below D, in its language folders and in names such as "vantorix.<language>.po" alike.
+TEST_F(TranslationSearchTest, AbsoluteLanguageNamesPlacesBelowTheExecutablesFolder)
+{
+    const TOutsideFolder Outside;
+    const std::string L = Outside.Path() + "/de_AT";
+    const std::string C = Outside.Path() + "/de";
+    std::vector<TAbsoluteCase> Cases;
+    for (const std::string& Language : {L, C}) {
+        Cases.push_back({"/" + Language + "/vantorix.po", Language + "/vantorix.po"});
+        Cases.push_back({"/languages/" + Language + "/vantorix.po", Language + "/vantorix.po"});
+        Cases.push_back({"/locale/" + Language + "/vantorix.po", Language + "/vantorix.po"});
+        Cases.push_back({"/locale/" + Language + "/LC_MESSAGES/vantorix.po",
+                         Language + "/LC_MESSAGES/vantorix.po"});
+        Cases.push_back({"/locale/" + Language + "/LC_MESSAGES/vantorix.mo",
+                         Language + "/LC_MESSAGES/vantorix.mo"});
+        Cases.push_back({"/vantorix." + Language + ".po", ""});
+        Cases.push_back({"/locale/vantorix." + Language + ".po", ""});
+        Cases.push_back({"/languages/vantorix." + Language + ".mo", ""});
+    }
+    for (const TAbsoluteCase& Case : Cases) {
+        SCOPED_TRACE(Case.Inside);
+        fs::remove_all(D.Path());
+        fs::create_directory(D.Path());
+        fs::remove_all(Outside.Path() + "/de_AT");
+        fs::remove_all(Outside.Path() + "/de");
+        if (!Case.Outside.empty())
+            MakeFileAt(Case.Outside);
+        EXPECT_EQ(vxi18n::FindTranslationFile(D.Path().string(), "vantorix", L), "");
+        const std::string Inside = D.Path().string() + Case.Inside;
+        MakeFileAt(Inside);
+        EXPECT_EQ(vxi18n::FindTranslationFile(D.Path().string(), "vantorix", L), Inside);
+    }
+}
+
+// The folder of the program's file, found through an absolute language, is compared with the
+// folder that each place of the library's file lies in.
+TEST_F(TranslationSearchTest, PreferredFolderWithAnAbsoluteLanguage)
+{
+    const std::string L = "/x/de_AT";
+    const std::string Root = D.Path().string();
+    const TPreferredCase Cases[] = {
+        {{"/" + L + "/lclstrconsts.po", "/languages/" + L + "/lclstrconsts.po"},
+         "/languages/" + L,
+         "/languages/" + L + "/lclstrconsts.po"},
+        {{"/" + L + "/lclstrconsts.po", "/languages/" + L + "/lclstrconsts.po"},
+         "/" + L,
+         "/" + L + "/lclstrconsts.po"},
+        // "lclstrconsts./x/de_AT.po" lies in a folder "lclstrconsts./x" of its own, not beside
+        // a program's file in "locale".
+        {{"/lclstrconsts." + L + ".po", "/locale/lclstrconsts." + L + ".po"},
+         "/locale",
+         "/lclstrconsts." + L + ".po"},
+        {{"/lclstrconsts." + L + ".po", "/locale/lclstrconsts." + L + ".po"},
+         "/locale/lclstrconsts./x",
+         "/locale/lclstrconsts." + L + ".po"},
+    };
+    for (const TPreferredCase& Case : Cases) {
+        SCOPED_TRACE(Case.Preferred + " -> " + Case.Found);
+        fs::remove_all(D.Path());
+        fs::create_directory(D.Path());
+        for (const std::string& File : Case.Files)
+            MakeFileAt(Root + File);
+        EXPECT_EQ(vxi18n::FindTranslationFile(Root, "lclstrconsts", L, Root + Case.Preferred),
+                  Root + Case.Found);
     }
 }
 
