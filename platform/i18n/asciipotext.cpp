@@ -16,62 +16,146 @@ std::string OctalEscape(char C)
             static_cast<char>('0' + (Byte & 7))};
 }
 
-// The library drops a backslash together with the line break right after it wherever it
-// stands, before it looks at what the characters mean.
-std::string JoinLines(std::string_view Text)
+// Reads a PO file as libgettextpo's lexer does, character by character, and writes its ASCII
+// form.
+class TAsciiForm
 {
-    std::string Joined;
-    Joined.reserve(Text.size());
-    for (size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '\\' && I + 1 < Text.size() && Text[I + 1] == '\n')
-            ++I;
-        else
-            Joined += Text[I];
+public:
+    explicit TAsciiForm(std::string_view Text) : FText(Text) { FAscii.reserve(Text.size()); }
+
+    std::string Make()
+    {
+        while (FAt < FText.size())
+            Token();
+        return std::move(FAscii);
     }
-    return Joined;
-}
+
+private:
+    struct TCharacter
+    {
+        size_t Begin;
+        size_t End;
+        int Ascii; // the byte when it is ASCII, else -1
+
+        bool AtEnd() const { return Begin == End; }
+    };
+
+    // The lexer takes a backslash right before a line break out, together with it, wherever
+    // it stands, and goes on from the following character without looking back. The pair goes
+    // out as it is; as nothing that replaces a character begins with a line break or ends in a
+    // backslash, the library joins exactly the lines that it joins in the file.
+    TCharacter Next()
+    {
+        for (;;) {
+            const TCharacter C = At(FAt);
+            if (C.Ascii == '\\' && At(C.End).Ascii == '\n') {
+                FAscii += "\\\n";
+                FAt += 2;
+                continue;
+            }
+            FAt = C.End;
+            return C;
+        }
+    }
+
+    TCharacter At(size_t Begin) const
+    {
+        if (Begin == FText.size())
+            return {Begin, Begin, -1};
+        if (!IsBeyondAscii(FText[Begin]))
+            return {Begin, Begin + 1, FText[Begin]};
+        return {Begin, Begin + 1, -1};
+    }
+
+    void Unget(TCharacter C) { FAt = C.Begin; }
+
+    void Copy(TCharacter C) { FAscii += static_cast<char>(C.Ascii); }
+
+    // Outside strings a character beyond ASCII makes an error or is part of a comment, as a
+    // question mark is.
+    void CopyOutside(TCharacter C)
+    {
+        if (C.Ascii >= 0)
+            Copy(C);
+        else
+            FAscii.append(C.End - C.Begin, '?');
+    }
+
+    void Token()
+    {
+        const TCharacter C = Next();
+        if (C.AtEnd())
+            return;
+        CopyOutside(C);
+        if (C.Ascii == '#') {
+            Hash();
+        } else if (C.Ascii == '"') {
+            String();
+        }
+    }
+
+    // "#~" begins an obsolete entry and "#|" a previous msgid, "#~|" both, which are read as
+    // entries; any other "#" begins a comment, which takes the line break that ends it.
+    void Hash()
+    {
+        TCharacter C = Next();
+        if (C.Ascii == '~') {
+            Copy(C);
+            C = Next();
+            if (C.Ascii != '|') {
+                Unget(C);
+                return;
+            }
+        }
+        if (C.Ascii == '|') {
+            Copy(C);
+            return;
+        }
+        for (; !C.AtEnd(); C = Next()) {
+            CopyOutside(C);
+            if (C.Ascii == '\n')
+                break;
+        }
+    }
+
+    // Inside a string every byte beyond ASCII becomes an octal escape for the same byte.
+    void String()
+    {
+        for (;;) {
+            const TCharacter C = Next();
+            if (C.AtEnd())
+                break;
+            if (C.Ascii < 0) {
+                FAscii += OctalEscape(FText[C.Begin]);
+                continue;
+            }
+            Copy(C);
+            if (C.Ascii == '"' || C.Ascii == '\n')
+                break;
+            if (C.Ascii == '\\')
+                Escape();
+        }
+    }
+
+    // The character after a backslash never ends the string. One beyond ASCII makes no escape,
+    // and neither may what stands in its place: its octal escape would read as an escaped
+    // backslash.
+    void Escape()
+    {
+        const TCharacter C = Next();
+        CopyOutside(C);
+    }
+
+    const std::string_view FText;
+    size_t FAt = 0;
+    std::string FAscii;
+};
 
 } // namespace
 
 std::string AsciiPoText(std::string_view Text)
 {
-    const std::string Joined = JoinLines(Text);
-    enum class TPlace { Between, InString, InComment } Place = TPlace::Between;
-    std::string Ascii;
-    Ascii.reserve(Joined.size());
-    for (size_t I = 0; I < Joined.size(); ++I) {
-        const char C = Joined[I];
-        if (Place == TPlace::InString && IsBeyondAscii(C)) {
-            Ascii += OctalEscape(C);
-            continue;
-        }
-        Ascii += IsBeyondAscii(C) ? '?' : C;
-        const bool HasNext = I + 1 < Joined.size();
-        switch (Place) {
-        case TPlace::Between:
-            // "#~" begins an obsolete entry and "#|" a previous msgid, both read as entries.
-            if (C == '"')
-                Place = TPlace::InString;
-            else if (C == '#' && HasNext && Joined[I + 1] != '~' && Joined[I + 1] != '|')
-                Place = TPlace::InComment;
-            break;
-        case TPlace::InString:
-            if (C == '"' || C == '\n') {
-                Place = TPlace::Between;
-            } else if (C == '\\' && HasNext) {
-                // The escaped character never ends the string. One beyond ASCII makes no
-                // escape, and neither does the question mark in its place.
-                ++I;
-                Ascii += IsBeyondAscii(Joined[I]) ? '?' : Joined[I];
-            }
-            break;
-        case TPlace::InComment:
-            if (C == '\n')
-                Place = TPlace::Between;
-            break;
-        }
-    }
-    return Ascii;
+    return TAsciiForm(Text).Make();
 }
 
 } // namespace vxi18n
