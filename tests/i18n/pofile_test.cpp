@@ -50,8 +50,8 @@ struct TPoFileCase
     // The entry that the case is about, with the bytes of its strings as they stand in the
     // file; std::nullopt when the file is to be rejected.
     std::optional<TRow> Shown;
-    // gettext ends the process on the letters of CP1255; for the others the reader must read
-    // what gettext reads.
+    // gettext ends the process on some letters of CP1255 and CP949; for the others the reader
+    // must read what gettext reads.
     bool GettextReadsIt = true;
 };
 
@@ -59,20 +59,49 @@ struct TPoFileCase
 // entries that gettext reads from the file itself, with the same bytes.
 TEST(PoFileTest, ReadsTheEntriesThatGettextReads)
 {
+    // 表 in Shift_JIS and CP932, 許 in BIG5 and 乗 in GBK and GB18030 end in the byte of a
+    // backslash; a string or comment that ends in one must not run on.
+    const std::string Sjis = "\x95\x5c";
+    const std::string Big5 = "\xb3\x5c";
+    const std::string Gbk = "\x81\x5c";
     const auto Shown = [](std::string Translated) {
         return TRow{"tfrmmain.caption", "main", std::move(Translated)};
     };
+    const auto Entries = [](const std::string& Bytes) {
+        return "msgid \"first\"\nmsgstr \"1\"\n\n# " + Bytes +
+               "\nmsgctxt \"tfrmmain.caption\"\nmsgid \"main\"\nmsgstr \"" + Bytes +
+               "\"\n\nmsgid \"last\\t\"\nmsgstr \"" + Bytes + "\\t\"\n";
+    };
     const TPoFileCase Cases[] = {
+        {"Shift_JIS", Header("Shift_JIS") + Entries(Sjis), Shown(Sjis)},
+        {"CP932", Header("CP932") + Entries(Sjis), Shown(Sjis)},
+        {"BIG5", Header("BIG5") + Entries(Big5), Shown(Big5)},
+        {"CP950", Header("cp950") + Entries(Big5), Shown(Big5)},
+        {"GBK", Header("GBK") + Entries(Gbk), Shown(Gbk)},
+        {"GB18030, with a character of four bytes",
+         Header("GB18030") + Entries("\x81\x30\x81\x30" + Gbk), Shown("\x81\x30\x81\x30" + Gbk)},
+        // Shift_JIS has single-byte katakana too: "ｱ" does not take the backslash after it.
+        {"half-width katakana before an escape",
+         Header("SHIFT_JIS") + "msgctxt \"tfrmmain.caption\"\nmsgid \"main\"\nmsgstr \"\xb1\\t\"\n",
+         Shown("\xb1\t")},
+        // gettext does not know the name SJIS and reads the file byte by byte.
+        {"an unknown name for Shift_JIS",
+         Header("SJIS") + "msgctxt \"tfrmmain.caption\"\nmsgid \"main\"\nmsgstr \"" + Sjis +
+             "t\"\n",
+         Shown("\x95\t")},
+        // The library reads the token after the header before it takes the charset from it:
+        // this comment still ends in a backslash, which joins the next line to it.
+        {"a comment right after the header",
+         Header("Shift_JIS") + "# " + Sjis + "\n" + Entries(Sjis), std::nullopt},
         // After "#~|", a comment goes on past a backslash before a line break; the line break
         // after that ends the "#~|", and the entry after the blank line counts.
         {"a comment after #~| that ends in a backslash",
          Header("UTF-8") +
              "#~|##\\\\\n\n\nmsgctxt \"tfrmmain.caption\"\nmsgid \"main\"\nmsgstr \"Haupt\"\n",
          Shown("Haupt")},
-        {"CP1255",
-         Header("CP1255") +
-             "msgctxt \"tfrmmain.caption\"\nmsgid \"main\"\nmsgstr \"\xe9\xf6\xe9\xe0\xe4\"\n",
+        {"CP1255", Header("CP1255") + Entries("\xe9\xf6\xe9\xe0\xe4"),
          Shown("\xe9\xf6\xe9\xe0\xe4"), false},
+        {"CP949", Header("CP949") + Entries("\xa2\xe8"), Shown("\xa2\xe8"), false},
     };
     const vxtest::TempFolder Dir;
     for (const TPoFileCase& Case : Cases) {
