@@ -11,16 +11,23 @@
 // - Fuzzy and obsolete entries are left out and all others taken, whatever comes before them:
 //   when a file reads without error, the same file with known entries appended gives its own
 //   entries followed by exactly the appended ones that count.
+// - The reader hands libgettextpo an ASCII form of the file. When the library reads the file
+//   itself without an error, the reader gives the same entries. Left out are the files on
+//   which the library may end the process, in CP1255 or CP949.
 
+#include "platform/i18n/asciipotext.h"
 #include "platform/i18n/pofile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <gettext-po.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <strings.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +37,7 @@ namespace {
 using TEntries = std::optional<std::vector<vxi18n::CatalogEntry>>;
 
 int InputFd = -1;
+int AsciiFd = -1; // the ASCII form of the input, for the library's headers
 bool CheckOutput = false;
 int ReportFd = -1; // the stderr this target started with
 int OutputFd = -1; // where stdout and stderr go while the output check is on
@@ -75,11 +83,111 @@ bool IsMarked(const vxi18n::CatalogEntry& Entry)
     return std::string_view(Entry.Original).substr(0, Marker.size()) == Marker;
 }
 
+std::string WriteFile(int Fd, std::string_view Bytes)
+{
+    Require(::ftruncate(Fd, 0) == 0 &&
+            ::pwrite(Fd, Bytes.data(), Bytes.size(), 0) == static_cast<ssize_t>(Bytes.size()));
+    return "/proc/self/fd/" + std::to_string(Fd);
+}
+
 TEntries ReadAsFile(std::string_view Bytes)
 {
-    Require(::ftruncate(InputFd, 0) == 0 &&
-            ::pwrite(InputFd, Bytes.data(), Bytes.size(), 0) == static_cast<ssize_t>(Bytes.size()));
-    return vxi18n::ReadPoFile("/proc/self/fd/" + std::to_string(InputFd));
+    return vxi18n::ReadPoFile(WriteFile(InputFd, Bytes));
+}
+
+unsigned LibraryErrors = 0;
+
+void CountLibraryError(int Severity, po_message_t, const char*, size_t, size_t, int, const char*)
+{
+    LibraryErrors += Severity != PO_SEVERITY_WARNING;
+}
+
+void CountLibraryErrorPair(int Severity, po_message_t, const char*, size_t, size_t, int,
+                           const char*, po_message_t, const char*, size_t, size_t, int, const char*)
+{
+    LibraryErrors += Severity != PO_SEVERITY_WARNING;
+}
+
+const po_xerror_handler LibraryHandler = {CountLibraryError, CountLibraryErrorPair};
+
+// The file as libgettextpo reads it, without error, or nullptr.
+po_file_t ReadWithLibrary(const std::string& Path)
+{
+    LibraryErrors = 0;
+    po_file_t File = po_file_read(Path.c_str(), &LibraryHandler);
+    if (File && LibraryErrors > 0) {
+        po_file_free(File);
+        File = nullptr;
+    }
+    return File;
+}
+
+// Whether libgettextpo may end the process on the file itself: it does so where the converter
+// of the charset that a header names takes bytes without giving a character. In glibc the one
+// for CP1255 takes these letters in case a point follows, and the one for CP949 these two
+// bytes.
+bool LibraryMayAbort(std::string_view Bytes, const std::string& AsciiForm, bool ReaderTookIt)
+{
+    const bool Held = Bytes.find("\xa2\xe8") != std::string_view::npos ||
+                      std::any_of(Bytes.begin(), Bytes.end(), [](char C) {
+                          const auto Byte = static_cast<unsigned char>(C);
+                          return (Byte >= 0xd4 && Byte <= 0xd6) || (Byte >= 0xe0 && Byte <= 0xfa);
+                      });
+    if (!Held)
+        return false;
+    // The headers of a file that the reader took, fuzzy ones too, are those of its ASCII form.
+    if (!ReaderTookIt)
+        return true;
+    po_file_t File = ReadWithLibrary(WriteFile(AsciiFd, AsciiForm));
+    Require(File != nullptr);
+    bool Aborting = false;
+    for (const char* const* Domain = po_file_domains(File); *Domain; ++Domain) {
+        // A copy for the caller to free, though declared const.
+        const char* Header = po_file_domain_header(File, *Domain);
+        const char* Charset = Header ? std::strstr(Header, "charset=") : nullptr;
+        if (Charset) {
+            const std::string_view Name(Charset + 8, std::strcspn(Charset + 8, " \t\n"));
+            for (const std::string_view Bad : {"CP1255", "CP949"})
+                Aborting |= Name.size() == Bad.size() &&
+                            ::strncasecmp(Name.data(), Bad.data(), Bad.size()) == 0;
+        }
+        std::free(const_cast<char*>(Header));
+    }
+    po_file_free(File);
+    return Aborting;
+}
+
+// The entries that the reader must give for the file as libgettextpo reads it.
+std::vector<vxi18n::CatalogEntry> LibraryEntries(po_file_t File)
+{
+    std::vector<vxi18n::CatalogEntry> Entries;
+    for (const char* const* Domain = po_file_domains(File); *Domain; ++Domain) {
+        po_message_iterator_t Iterator = po_message_iterator(File, *Domain);
+        while (po_message_t Message = po_next_message(Iterator)) {
+            if (po_message_is_fuzzy(Message) || po_message_is_obsolete(Message))
+                continue;
+            const char* Context = po_message_msgctxt(Message);
+            const char* Translated = po_message_msgid_plural(Message)
+                                         ? po_message_msgstr_plural(Message, 0)
+                                         : po_message_msgstr(Message);
+            Entries.push_back({Context ? std::optional<std::string>(Context) : std::nullopt,
+                               po_message_msgid(Message), Translated ? Translated : ""});
+        }
+        po_message_iterator_free(Iterator);
+    }
+    return Entries;
+}
+
+void CheckAgainstLibrary(std::string_view Bytes, const TEntries& Read)
+{
+    // The library reads an ASCII file, its own ASCII form, as the reader does.
+    const std::string AsciiForm = vxi18n::AsciiPoText(Bytes);
+    if (AsciiForm == Bytes || LibraryMayAbort(Bytes, AsciiForm, Read.has_value()))
+        return;
+    if (po_file_t Original = ReadWithLibrary(WriteFile(InputFd, Bytes))) {
+        Require(Read && SameEntries(LibraryEntries(Original), *Read));
+        po_file_free(Original);
+    }
 }
 
 void StartOutputCheck()
@@ -139,8 +247,9 @@ extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv)
             CheckOutput = (std::atoi((*Argv)[I] + Name.size()) & 3) == 3;
     }
     InputFd = ::memfd_create("vantorix.po", 0);
+    AsciiFd = ::memfd_create("ascii.po", 0);
     ReportFd = ::dup(2);
-    Require(InputFd >= 0 && ReportFd >= 0);
+    Require(InputFd >= 0 && AsciiFd >= 0 && ReportFd >= 0);
     return 0;
 }
 
@@ -156,6 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Require(SameResult(ReadAsFile(Bytes), Plain));
     if (CheckOutput)
         RequireNothingPrinted();
+
+    CheckAgainstLibrary(Bytes, Plain);
 
     // The check of the appended entries needs a file whose own entries cannot be taken for
     // them.

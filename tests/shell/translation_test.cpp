@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TranslationAtStart = vxtest::ProgramGlobalsTest;
-
 // Writes a file below the test program's folder, where translations are looked up, and
 // removes it again.
 class TFileBesideProgram
@@ -43,6 +41,28 @@ public:
 
 private:
     QString FPath;
+};
+
+// The program starts in German, and its start-up work looks the translation up.
+class TranslationAtStart : public vxtest::ProgramGlobalsTest
+{
+protected:
+    void StartProgram()
+    {
+        Application->CreateForm(frmmain);
+        Application->CreateForm(dmsys);
+        ServeUpdateCheck();
+    }
+    void TearDown() override
+    {
+        vxforms::SetResourceStringTranslator({});
+        ProgramGlobalsTest::TearDown();
+    }
+
+private:
+    const vxtest::ScopedEnv FLang{"LANG", "de_DE.UTF-8"};
+    const vxtest::ScopedEnv FAll{"LC_ALL", std::nullopt};
+    const vxtest::ScopedEnv FMessages{"LC_MESSAGES", std::nullopt};
 };
 
 TEST_F(TranslationAtStart, TheFoundFileTranslatesTheFormsAndTheLibraryTexts)
@@ -67,13 +87,7 @@ msgctxt "lclstrconsts.rsmbyes"
 msgid "是(&Y)"
 msgstr "&Ja"
 )po");
-    const vxtest::ScopedEnv Lang("LANG", "de_DE.UTF-8");
-    const vxtest::ScopedEnv All("LC_ALL", std::nullopt);
-    const vxtest::ScopedEnv Messages("LC_MESSAGES", std::nullopt);
-
-    Application->CreateForm(frmmain);
-    Application->CreateForm(dmsys); // its start-up work looks the translation up
-    ServeUpdateCheck();
+    StartProgram();
 
     EXPECT_EQ(frmmain->tslist->Caption(), "Liste");
     EXPECT_EQ(frmmain->pcdb->TabWidget().tabText(0), "Liste");
@@ -84,8 +98,26 @@ msgstr "&Ja"
     EXPECT_EQ(rsMbYes(), "&Ja");
     EXPECT_EQ(rsMbNo(), "否(&N)");
     EXPECT_FALSE(frmmain->Widget()->isVisible()); // all before the window is first shown
+}
 
-    vxforms::SetResourceStringTranslator({});
+// After "#~|" a comment that ends in a backslash takes the next line break with it; the one
+// after that ends the "#~|", and the entry after it counts as gettext reads it.
+TEST_F(TranslationAtStart, AnEntryAfterAnObsoletePreviousCommentTranslatesTheCaption)
+{
+    const TFileBesideProgram Program("languages/vantorix.de.po", R"po(msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+#~|##\\
+
+
+msgctxt "tfrmmain.caption"
+msgid "frmmain"
+msgstr "Hauptfenster"
+)po");
+
+    StartProgram();
+
+    EXPECT_EQ(frmmain->Widget()->windowTitle(), "Hauptfenster");
 }
 
 const std::string ProgramText = R"po(
