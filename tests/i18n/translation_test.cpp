@@ -1,5 +1,6 @@
 #include "platform/i18n/filebytes.h"
 #include "platform/i18n/translation.h"
+#include "tests/support/pocomments.h"
 #include "tests/support/tempfolder.h"
 
 #include <algorithm>
@@ -189,16 +190,9 @@ struct TFormat
     std::string (*Grown)(const std::string& Sample, size_t Size);
 };
 
-// Lines of a common length: libgettextpo grows its buffer for a line in small steps, which takes
-// minutes for a line of megabytes where realloc has to copy, as under AddressSanitizer.
 std::string PoGrown(const std::string& Sample, size_t Size)
 {
-    std::string Text = Sample;
-    while (Text.size() < Size) {
-        const size_t Line = std::min<size_t>(80, Size - Text.size());
-        Text += Line == 1 ? "\n" : "#" + std::string(Line - 2, 'x') + "\n";
-    }
-    return Text;
+    return vxtest::GrownWithComments(Sample, Size);
 }
 
 std::string MoGrown(const std::string& Sample, size_t Size)

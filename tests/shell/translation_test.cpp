@@ -6,6 +6,7 @@
 #include "shell/udmsys.h"
 #include "shell/ufrmmain.h"
 #include "tests/shell/serveupdatecheck.h"
+#include "tests/support/pocomments.h"
 #include "tests/support/programglobals.h"
 #include "tests/support/scopedenv.h"
 
@@ -164,10 +165,10 @@ public:
             Write(Text);
             break;
         case TKind::FileOfTheLimit:
-            Write(Grown(Text, vxi18n::MaxTranslationFileSize));
+            Write(vxtest::GrownWithComments(Text, vxi18n::MaxTranslationFileSize));
             break;
         case TKind::FileOverTheLimit:
-            Write(Grown(Text, vxi18n::MaxTranslationFileSize + 1));
+            Write(vxtest::GrownWithComments(Text, vxi18n::MaxTranslationFileSize + 1));
             break;
         case TKind::Fifo:
             EXPECT_EQ(mkfifo(FPath.c_str(), 0600), 0);
@@ -186,16 +187,6 @@ public:
     TPlacedFile& operator=(const TPlacedFile&) = delete;
 
 private:
-    // Comment lines of a common length, as a long line takes libgettextpo minutes under
-    // AddressSanitizer.
-    static std::string Grown(std::string Text, size_t Size)
-    {
-        while (Text.size() < Size) {
-            const size_t Line = std::min<size_t>(80, Size - Text.size());
-            Text += Line == 1 ? "\n" : "#" + std::string(Line - 2, 'x') + "\n";
-        }
-        return Text;
-    }
     void Write(const std::string& Text) const { std::ofstream(FPath, std::ios::binary) << Text; }
 
     fs::path FPath;
