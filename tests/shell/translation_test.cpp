@@ -9,6 +9,7 @@
 #include "tests/support/pocomments.h"
 #include "tests/support/programglobals.h"
 #include "tests/support/scopedenv.h"
+#include "tests/support/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,27 @@ msgstr "Hauptfenster"
     StartProgram();
 
     EXPECT_EQ(frmmain->Widget()->windowTitle(), "Hauptfenster");
+}
+
+// An absolute language names a place below the program's folder: joined to it as it stands, it
+// never leaves that folder for the place that it names by itself.
+TEST_F(TranslationAtStart, AnAbsoluteLanguageIsLookedUpBelowTheProgramsFolder)
+{
+    const vxtest::TempFolder Outside;
+    const auto CaptionFile = [](const std::string& Caption) {
+        return R"po(msgctxt "tfrmmain.caption"
+msgid "frmmain"
+msgstr ")po" + Caption +
+               "\"\n";
+    };
+    std::ofstream(Outside / "vantorix.po") << CaptionFile("Outside");
+    const TFileBesideProgram Inside(Outside.Path().string() + "/vantorix.po",
+                                    CaptionFile("Inside"));
+    const vxtest::ScopedEnv Lang("LANG", Outside.Path().string());
+
+    StartProgram();
+
+    EXPECT_EQ(frmmain->Widget()->windowTitle(), "Inside");
 }
 
 const std::string ProgramText = R"po(

@@ -10,8 +10,9 @@ namespace vxtest {
 
 TempFolder::TempFolder()
 {
+    // No point in the name: a test may take the folder for a language, which ends at a point.
     std::string Template =
-        (std::filesystem::temp_directory_path() / "vantorix-test.XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "vantorix-test-XXXXXX").string();
     if (!mkdtemp(Template.data()))
         throw std::runtime_error("cannot make a folder " + Template + ": " + std::strerror(errno));
     FPath = Template;
